@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "files/ExclusiveFile.h"
+
+// Gathers small writes into large ones. Pieces at least as large as the buffer go straight
+// through. Nothing is written on destruction: call Flush and look at its result.
+class TBufferedWriter {
+public:
+    TBufferedWriter(TExclusiveFile& file, std::size_t capacity);
+
+    // False when a write to the file failed.
+    bool Write(const void* data, std::size_t length);
+    bool Flush();
+
+private:
+    TExclusiveFile& file_;
+    std::vector<unsigned char> buffer_;
+    std::size_t used_ = 0;
+};

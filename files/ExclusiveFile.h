@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A file held exclusively while it is open: no other open of it succeeds, whether by another
+// program or by this one, and no open here ever waits for a file to become free. Paths are taken
+// exactly as given (UTF-8 text), with no trimming, completion or extension rule.
+//
+// On POSIX the hold is an flock(2) lock, which other programs see when they lock too. On Windows
+// it is a share mode of 0, which every program sees.
+class TExclusiveFile {
+public:
+    // Opens an existing regular file for reading. Empty when the path names no regular file or
+    // the file cannot be opened or held.
+    static std::optional<TExclusiveFile> OpenForReading(const std::string& path);
+
+    // Opens or creates a file for reading and writing. A regular file is emptied, but only once
+    // it is held, so that a file held elsewhere (the input of the same run, say) keeps its bytes.
+    // A device such as /dev/null is written as it is. Empty when it cannot be opened or held.
+    static std::optional<TExclusiveFile> CreateForWriting(const std::string& path);
+
+    TExclusiveFile(TExclusiveFile&& other) noexcept;
+    TExclusiveFile& operator=(TExclusiveFile&& other) noexcept;
+    TExclusiveFile(const TExclusiveFile&) = delete;
+    TExclusiveFile& operator=(const TExclusiveFile&) = delete;
+    ~TExclusiveFile();
+
+    // The size in bytes, or empty when the system cannot tell.
+    std::optional<std::int64_t> Size() const;
+
+    // Reads up to `length` bytes: the count read, 0 at the end of the file, empty on an error.
+    std::optional<std::size_t> Read(void* buffer, std::size_t length);
+
+    // Writes all `length` bytes; false on an error (a full disk, say).
+    bool Write(const void* data, std::size_t length);
+
+    // For an output that could not be completed: a regular file is emptied and removed, so that
+    // nothing is left behind that looks complete. A device is left as it is. The file stays open.
+    void Discard(const std::string& path);
+
+    // Releases the file; false when the system reports an error. Closing twice is harmless.
+    bool Close();
+
+private:
+    explicit TExclusiveFile(std::intptr_t handle) : handle_(handle) {}
+
+    static constexpr std::intptr_t NoHandle = -1;
+    std::intptr_t handle_; // a file descriptor, or a Windows HANDLE
+};

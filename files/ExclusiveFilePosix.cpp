@@ -1,0 +1,133 @@
+#include "files/ExclusiveFile.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// O_NONBLOCK keeps open() from waiting (on a FIFO without a writer, say); it is cleared once the
+// file is open so that writes to a pipe or device behave as usual. LOCK_NB makes a file held
+// elsewhere fail at once.
+
+namespace {
+
+int OpenHeld(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool IsRegular(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
+{
+    const int fd = OpenHeld(path, O_RDONLY);
+    if (fd < 0)
+        return std::nullopt;
+    TExclusiveFile file(fd);
+    if (!IsRegular(fd))
+        return std::nullopt;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return file;
+}
+
+std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(const std::string& path)
+{
+    // No O_TRUNC: the file must be held before it is emptied.
+    const int fd = OpenHeld(path, O_RDWR | O_CREAT);
+    if (fd < 0)
+        return std::nullopt;
+    TExclusiveFile file(fd);
+    if (IsRegular(fd) && ::ftruncate(fd, 0) != 0)
+        return std::nullopt;
+    return file;
+}
+
+TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, NoHandle))
+{
+}
+
+TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, NoHandle);
+    }
+    return *this;
+}
+
+TExclusiveFile::~TExclusiveFile() { Close(); }
+
+std::optional<std::int64_t> TExclusiveFile::Size() const
+{
+    struct stat st;
+    if (::fstat(static_cast<int>(handle_), &st) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
+{
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle_), buffer, length);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
+bool TExclusiveFile::Write(const void* data, std::size_t length)
+{
+    auto* next = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        const ssize_t put = ::write(static_cast<int>(handle_), next, length);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        next += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+void TExclusiveFile::Discard(const std::string& path)
+{
+    const int fd = static_cast<int>(handle_);
+    struct stat held;
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
+        return;
+    // Remove the name only while it still names this file; through a symbolic link, or when the
+    // name is gone, emptying the file is all that can be done.
+    struct stat named;
+    const bool removed = ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+                         named.st_ino == held.st_ino && ::unlink(path.c_str()) == 0;
+    if (!removed && ::ftruncate(fd, 0) != 0)
+        return; // nothing more can be done here
+}
+
+bool TExclusiveFile::Close()
+{
+    if (handle_ == NoHandle)
+        return true;
+    const int fd = static_cast<int>(std::exchange(handle_, NoHandle));
+    return ::close(fd) == 0;
+}

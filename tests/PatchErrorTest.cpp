@@ -1,0 +1,22 @@
+#include "patch/PatchError.h"
+
+#include <gtest/gtest.h>
+
+TEST(ErrorDisplayText, AddsAFullStopUnlessTheLastByteSortsAtOrBeforeIt)
+{
+    const struct {
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {"ファイル a.pdf は開けません", "ファイル a.pdf は開けません."},
+        {"ファイル  を作成できません", "ファイル  を作成できません."},
+        {"Disk full", "Disk full."},
+        {"Ends in a dot.", "Ends in a dot."},
+        {"Ends in a comma,", "Ends in a comma,"},
+        {"Ends in a blank ", "Ends in a blank "},
+        {"Ends in a slash/", "Ends in a slash/."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorDisplayText(c.message), c.shown) << c.message;
+}

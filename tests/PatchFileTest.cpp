@@ -1,0 +1,242 @@
+#include "patch/PatchFile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "files/ExclusiveFile.h"
+#include "patch/PatchError.h"
+#include "tests/LockHolder.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Pdf = "%PDF-1.4\n1 0 obj <</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
+const std::string Patched =
+    "%PDF-1.4\n1 0 obj <</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
+
+// Services that record what the run shows, with an optional hook into the event processing.
+struct TRecorder {
+    std::vector<std::string> notices;
+    int eventRounds = 0;
+    std::function<void()> onEvents;
+
+    TPatchServices Services()
+    {
+        return {[this] {
+                    ++eventRounds;
+                    if (onEvents)
+                        onEvents();
+                },
+                [this](const std::string& text) { notices.push_back(text); }};
+    }
+};
+
+// The message of the EPatchError that `run` raises, or nothing if it raises none.
+template <typename Run> std::optional<std::string> FailureOf(Run run)
+{
+    try {
+        run();
+    } catch (const EPatchError& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+class PatchFileTest : public testing::Test {
+protected:
+    TTempDir dir;
+    TRecorder recorder;
+    std::string input = dir.Path("in.pdf");
+    std::string output = dir.Path("out.pdf");
+
+    std::optional<std::string> Run(const std::string& from, const std::string& to)
+    {
+        return FailureOf([&] { PatchFile(from, to, recorder.Services()); });
+    }
+};
+
+TEST_F(PatchFileTest, WritesThePatchedCopyAndShowsTheNotice)
+{
+    WriteFile(input, Pdf);
+    WriteFile(output, std::string(1000, 'x')); // an existing output is emptied first
+
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_EQ(ReadFile(output), Patched);
+    EXPECT_EQ(ReadFile(input), Pdf);
+    EXPECT_EQ(recorder.notices, std::vector<std::string>{"完了しました。"});
+}
+
+TEST_F(PatchFileTest, EmptyInputGivesEmptyOutput)
+{
+    WriteFile(input, "");
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(ReadFile(output), "");
+    EXPECT_EQ(recorder.notices.size(), 1u);
+}
+
+TEST_F(PatchFileTest, InputNamingNoFileEndsSilently)
+{
+    fs::create_directory(dir.Path("folder"));
+    for (const std::string& path : {std::string(), dir.Path("missing.pdf"), dir.Path("folder")}) {
+        EXPECT_EQ(Run(path, output), std::nullopt) << path;
+        EXPECT_FALSE(fs::exists(output)) << path;
+    }
+    EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(PatchFileTest, InputThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        EXPECT_EQ(Run(path, output), "ファイル " + path + " は開けません");
+        EXPECT_FALSE(fs::exists(output));
+    }
+}
+
+TEST_F(PatchFileTest, InputHeldByAnotherProcessCannotBeOpened)
+{
+    WriteFile(input, Pdf);
+    TLockHolder holder(input);
+    EXPECT_EQ(Run(input, output), "ファイル " + input + " は開けません");
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(PatchFileTest, OutputHeldByAnotherProcessCannotBeCreatedAndKeepsItsBytes)
+{
+    WriteFile(input, Pdf);
+    WriteFile(output, "held");
+    TLockHolder holder(output);
+    EXPECT_EQ(Run(input, output), "ファイル " + output + " を作成できません");
+    EXPECT_EQ(ReadFile(output), "held");
+}
+
+TEST_F(PatchFileTest, OutputThatCannotBeCreated)
+{
+    WriteFile(input, Pdf);
+    fs::create_directory(dir.Path("folder"));
+    EXPECT_EQ(Run(input, ""), "ファイル  を作成できません");
+    for (const std::string& path : {dir.Path("missing/out.pdf"), dir.Path("folder")})
+        EXPECT_EQ(Run(input, path), "ファイル " + path + " を作成できません");
+    EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(PatchFileTest, OutputNamingTheInputFailsAndTheInputKeepsEveryByte)
+{
+    WriteFile(input, Pdf);
+    fs::create_symlink(input, dir.Path("symlink.pdf"));
+    fs::create_hard_link(input, dir.Path("hardlink.pdf"));
+    for (const std::string& same : {input, dir.Path("symlink.pdf"), dir.Path("hardlink.pdf")}) {
+        EXPECT_EQ(Run(input, same), "ファイル " + same + " を作成できません");
+        EXPECT_EQ(ReadFile(input), Pdf) << same;
+    }
+}
+
+TEST_F(PatchFileTest, AFailedRunLeavesNoFileOpenSoACorrectedRunSucceeds)
+{
+    WriteFile(input, Pdf);
+    ASSERT_NE(Run(input, dir.Path("missing/out.pdf")), std::nullopt);
+    // Both files are free again: another holder can take them at once.
+    EXPECT_TRUE(TExclusiveFile::OpenForReading(input).has_value());
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_EQ(ReadFile(output), Patched);
+}
+
+TEST_F(PatchFileTest, FilesAreHeldForTheWholeRun)
+{
+    WriteFile(input, Pdf);
+    bool checked = false;
+    recorder.onEvents = [&] {
+        EXPECT_FALSE(TExclusiveFile::OpenForReading(input).has_value());
+        EXPECT_FALSE(TExclusiveFile::CreateForWriting(output).has_value());
+        checked = true;
+    };
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(PatchFileTest, NestedRunOfTheSameInputFailsWhileTheFirstCompletes)
+{
+    WriteFile(input, Pdf);
+    std::optional<std::string> nested;
+    recorder.onEvents = [&] {
+        recorder.onEvents = nullptr;
+        nested = Run(input, dir.Path("other.pdf"));
+    };
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_EQ(nested, "ファイル " + input + " は開けません");
+    EXPECT_EQ(ReadFile(output), Patched);
+    EXPECT_FALSE(fs::exists(dir.Path("other.pdf")));
+}
+
+TEST_F(PatchFileTest, NestedRunOfOtherFilesCompletesFirst)
+{
+    WriteFile(input, Pdf);
+    WriteFile(dir.Path("other-in.pdf"), Pdf);
+    recorder.onEvents = [&] {
+        recorder.onEvents = nullptr;
+        EXPECT_EQ(Run(dir.Path("other-in.pdf"), dir.Path("other-out.pdf")), std::nullopt);
+        EXPECT_EQ(recorder.notices.size(), 1u);
+    };
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_EQ(recorder.notices.size(), 2u);
+    EXPECT_EQ(ReadFile(dir.Path("other-out.pdf")), Patched);
+    EXPECT_EQ(ReadFile(output), Patched);
+}
+
+TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)
+{
+    const std::size_t size = 4 * 1024 * 1024 + 5;
+    WriteFile(input, std::string(size, 'x'));
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_GE(recorder.eventRounds, 5);
+    EXPECT_EQ(fs::file_size(output), size);
+}
+
+TEST_F(PatchFileTest, WriteFailureOnAFullDeviceIsReportedAndNoNoticeShown)
+{
+    WriteFile(input, Pdf);
+    EXPECT_EQ(Run(input, "/dev/full"), "ファイル /dev/full に書き込めません");
+    EXPECT_TRUE(recorder.notices.empty());
+    EXPECT_TRUE(fs::exists("/dev/full")); // a device is never removed
+}
+
+TEST_F(PatchFileTest, OutputToADeviceIsWrittenAsItIs)
+{
+    WriteFile(input, Pdf);
+    EXPECT_EQ(Run(input, "/dev/null"), std::nullopt);
+    EXPECT_EQ(recorder.notices.size(), 1u);
+}
+
+TEST_F(PatchFileTest, InputShrinkingUnderTheRunIsAReadFailureAndTheOutputIsRemoved)
+{
+    WriteFile(input, std::string(1024 * 1024, 'x'));
+    recorder.onEvents = [&] { fs::resize_file(input, 10); };
+    EXPECT_EQ(Run(input, output), "ファイル " + input + " を読み込めません");
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(PatchFileTest, AFailedOutputReachedThroughALinkIsEmptiedButTheLinkStays)
+{
+    WriteFile(input, std::string(1024 * 1024, 'x'));
+    WriteFile(output, "old");
+    fs::create_symlink(output, dir.Path("link.pdf"));
+    recorder.onEvents = [&] { fs::resize_file(input, 10); };
+    EXPECT_NE(Run(input, dir.Path("link.pdf")), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(dir.Path("link.pdf")));
+    EXPECT_EQ(ReadFile(output), "");
+}
+
+} // namespace

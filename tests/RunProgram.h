@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TProgramResult {
+    int status = -1; // the exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with the given arguments and standard input, and waits for it.
+TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input = "");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    // The path of `name` inside the folder, as text.
+    std::string Path(std::string_view name) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+using TBytes = std::vector<std::uint8_t>;
+
+TBytes ToBytes(std::string_view text);
+void WriteFile(const std::string& path, std::string_view content);
+std::string ReadFile(const std::string& path);

@@ -1,2 +1,139 @@
+// Throughput of the direction patch: the rule alone, byte by byte and in blocks, and a whole run
+// against a plain buffered copy of the same file in the same process.
+//
+// VELMORIA_BENCH_BYTES sets the size of the file for the whole-run pair (default 1 GiB). The
+// file is made once in the temporary folder and read from the page cache.
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
+
+#include "patch/DirectionPatch.h"
+#include "patch/PatchFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// PDF-like bytes: mostly compressed-looking noise with dictionaries, and a trigger about every
+// 300 KiB, so that a gibibyte holds a few thousand.
+std::vector<std::uint8_t> PdfLikeBytes(std::size_t size, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> bytes(size);
+    std::mt19937 random(seed);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    const std::string dictionary = "\n12 0 obj <</Type/Page/Parent 3 0 R>> endobj\n";
+    const std::string trigger = "/ViewerPreferences<</FitWindow true>>";
+    for (std::size_t at = 0; at + 64 < size; at += 4096) {
+        const std::string& text = (at % (300 * 1024) < 4096) ? trigger : dictionary;
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return bytes;
+}
+
+const std::vector<std::uint8_t>& Sample()
+{
+    static const std::vector<std::uint8_t> sample = PdfLikeBytes(16 << 20, 1);
+    return sample;
+}
+
+void FeedPerByte(benchmark::State& state)
+{
+    const auto& input = Sample();
+    std::size_t written = 0;
+    for (auto _ : state) {
+        TDirectionPatch patch([&](const std::uint8_t*, std::size_t length) { written += length; });
+        for (std::uint8_t b : input)
+            patch.Feed(b);
+    }
+    benchmark::DoNotOptimize(written);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(FeedPerByte)->Unit(benchmark::kMillisecond);
+
+void FeedBlocks(benchmark::State& state)
+{
+    const auto& input = Sample();
+    const auto block = static_cast<std::size_t>(state.range(0));
+    std::size_t written = 0;
+    for (auto _ : state) {
+        TDirectionPatch patch([&](const std::uint8_t*, std::size_t length) { written += length; });
+        for (std::size_t at = 0; at < input.size(); at += block)
+            patch.Feed(input.data() + at, std::min(block, input.size() - at));
+    }
+    benchmark::DoNotOptimize(written);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(FeedBlocks)->Arg(4096)->Arg(256 * 1024)->Unit(benchmark::kMillisecond);
+
+struct TFiles {
+    std::string input = (fs::temp_directory_path() / "velmoria-bench-in.pdf").string();
+    std::string output = (fs::temp_directory_path() / "velmoria-bench-out.pdf").string();
+    std::int64_t size = 0;
+
+    TFiles()
+    {
+        const char* bytes = std::getenv("VELMORIA_BENCH_BYTES");
+        size = bytes ? std::atoll(bytes) : std::int64_t{1} << 30;
+        if (fs::exists(input) && static_cast<std::int64_t>(fs::file_size(input)) == size)
+            return;
+        const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const std::int64_t chunk = 64 << 20;
+        for (std::int64_t at = 0; at < size; at += chunk) {
+            const auto piece = PdfLikeBytes(static_cast<std::size_t>(std::min(chunk, size - at)),
+                                            static_cast<std::uint32_t>(at / chunk + 2));
+            if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size()))
+                std::abort();
+        }
+        ::close(fd);
+    }
+};
+
+const TFiles& Files()
+{
+    static const TFiles files;
+    return files;
+}
+
+// What `cat in > out` does: read and write the same buffer, 128 KiB at a time.
+void PlainCopy(benchmark::State& state)
+{
+    const TFiles& files = Files();
+    std::vector<char> buffer(128 * 1024);
+    for (auto _ : state) {
+        const int in = ::open(files.input.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;) {
+            if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got)
+                std::abort();
+        }
+        ::close(in);
+        ::close(out);
+    }
+    state.SetBytesProcessed(state.iterations() * files.size);
+}
+
+void WholeRun(benchmark::State& state)
+{
+    const TFiles& files = Files();
+    for (auto _ : state)
+        PatchFile(files.input, files.output, {[] {}, [](const std::string&) {}});
+    state.SetBytesProcessed(state.iterations() * files.size);
+}
+
+// Alternating, so that both see the same state of the machine.
+BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+
+} // namespace
+
 BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// Velmoria's window program: start-up and the event loop.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include <QApplication>
+
+#include "app/Application.h"
+#include "window/Unit1.h"
+
+namespace {
+
+// Without a display Qt can only abort with a toolkit message; say plainly what to do instead.
+bool DisplayAvailable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!DisplayAvailable()) {
+        std::fputs("Velmoria: no display to show the window on; for files on the command line, "
+                   "use velmoria-cli INPUT OUTPUT\n",
+                   stderr);
+        return 1;
+    }
+    QApplication qt(argc, argv);
+    TApplication Application(qt);
+    try {
+        TForm1 Form1(Application);
+        Form1.show();
+        return qt.exec();
+    } catch (const std::exception& error) {
+        Application.ShowException(error.what());
+        return 1;
+    }
+}

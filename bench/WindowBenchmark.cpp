@@ -1,0 +1,143 @@
+// The window's side of a run, measured against velmoria-cli in the same process and run:
+// - start-up: from before QApplication to a window shown and its first events handled;
+// - a whole run through Button3 on a large file, against velmoria-cli on the same file;
+// - the longest gap between two handlings of window events during that run, seen by a 1 ms
+//   timer that records its own lateness.
+//
+// Usage: velmoria_window_bench PATH/TO/velmoria-cli [BYTES]   (default 1 GiB; offscreen platform)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "app/Application.h"
+#include "window/Unit1.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void MakeInput(const std::string& path, long long size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::mt19937 random(7);
+    std::vector<char> chunk(1 << 20);
+    for (auto& c : chunk)
+        c = static_cast<char>(random());
+    const std::string trigger = "/ViewerPreferences<</FitWindow true>>";
+    std::copy(trigger.begin(), trigger.end(), chunk.begin() + 4096);
+    for (long long at = 0; at < size; at += static_cast<long long>(chunk.size()))
+        out.write(chunk.data(), std::min<long long>(size - at, chunk.size()));
+}
+
+double RunCli(const std::string& cli, const std::string& input, const std::string& output)
+{
+    const auto start = Clock::now();
+    std::vector<char*> args = {const_cast<char*>(cli.c_str()), const_cast<char*>(input.c_str()),
+                               const_cast<char*>(output.c_str()), nullptr};
+    pid_t pid = -1;
+    int status = 0;
+    if (::posix_spawn(&pid, cli.c_str(), nullptr, nullptr, args.data(), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || status != 0) {
+        std::fprintf(stderr, "velmoria-cli failed\n");
+        std::exit(1);
+    }
+    return Seconds(Clock::now() - start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PATH/TO/velmoria-cli [BYTES]\n", argv[0]);
+        return 2;
+    }
+    const std::string cli = argv[1];
+    const long long size = argc > 2 ? std::atoll(argv[2]) : 1LL << 30;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    const auto startUp = Clock::now();
+    QApplication qt(argc, argv);
+    TApplication application(qt);
+    TForm1 form(application);
+    form.show();
+    QApplication::processEvents();
+    const double startUpSeconds = Seconds(Clock::now() - startUp);
+
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string input = (dir / "velmoria-window-bench-in.pdf").string();
+    const std::string output = (dir / "velmoria-window-bench-out.pdf").string();
+    MakeInput(input, size);
+    form.Edit1->setText(QString::fromStdString(input));
+    form.Edit2->setText(QString::fromStdString(output));
+
+    // Dismisses the completion notice as a user would, at once.
+    QTimer dismisser;
+    QObject::connect(&dismisser, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    dismisser.start(1);
+
+    // Lateness: the longest time between two timeouts of a 1 ms timer while the run goes on.
+    Clock::time_point last;
+    double longestGap = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        if (last != Clock::time_point())
+            longestGap = std::max(longestGap, Seconds(now - last));
+        last = now;
+    });
+
+    std::vector<double> window, command;
+    for (int round = 0; round < 3; ++round) {
+        command.push_back(RunCli(cli, input, output));
+        last = {};
+        probe.start(1);
+        const auto start = Clock::now();
+        form.Button3->click();
+        window.push_back(Seconds(Clock::now() - start));
+        probe.stop();
+    }
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
+
+    const double mib = static_cast<double>(size) / (1 << 20);
+    std::printf("input: %.0f MiB, 3 alternating rounds, medians\n", mib);
+    std::printf("velmoria-cli          %8.3f s  %8.0f MiB/s\n", Median(command),
+                mib / Median(command));
+    std::printf("window (Button3)      %8.3f s  %8.0f MiB/s  ratio to cli %.2f\n", Median(window),
+                mib / Median(window), Median(window) / Median(command));
+    std::printf("longest event gap     %8.1f ms during the window runs\n", longestGap * 1000);
+    std::printf("start-up to shown     %8.1f ms (offscreen, in process)\n", startUpSeconds * 1000);
+    return 0;
+}

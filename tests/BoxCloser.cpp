@@ -1,0 +1,21 @@
+#include "tests/BoxCloser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+TBoxCloser::TBoxCloser()
+{
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        QStringList buttons;
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        boxes.push_back({box->windowTitle(), box->text(), box->icon(), buttons});
+        box->buttons().first()->click();
+    });
+    timer_.start();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TApplication;
+
+// The main window: two path boxes with their buttons, the run button, and the background picture
+// beneath them. It handles three events, the clicks of the three buttons; the texts of the two
+// path boxes are all the state it keeps.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(TApplication& application);
+
+    // The components, in creation order.
+    QLabel* Image1;
+    QPushButton* Button1;
+    QLineEdit* Edit1;
+    QPushButton* Button2;
+    QLineEdit* Edit2;
+    QPushButton* Button3;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+private:
+    QPushButton* MakeButton(const char* name, const QString& caption, void (TForm1::*handler)());
+
+    TApplication& Application;
+};

@@ -123,6 +123,8 @@ int main(int argc, char** argv)
         command.push_back(RunCli(cli, input, output));
         last = {};
         probe.start(1);
+        while (last == Clock::time_point()) // the probe ticks before the click
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const auto start = Clock::now();
         form.Button3->click();
         window.push_back(Seconds(Clock::now() - start));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,9 @@ public:
     // Opens or creates a file for reading and writing. A regular file is emptied, but only once
     // it is held, so that a file held elsewhere (the input of the same run, say) keeps its bytes.
     // A device such as /dev/null is written as it is. Empty when it cannot be opened or held.
-    static std::optional<TExclusiveFile> CreateForWriting(const std::string& path);
+    // Emptying a large file takes time; `whileEmptying`, if given, runs now and then meanwhile.
+    static std::optional<TExclusiveFile> CreateForWriting(
+        const std::string& path, const std::function<void()>& whileEmptying = {});
 
     TExclusiveFile(TExclusiveFile&& other) noexcept;
     TExclusiveFile& operator=(TExclusiveFile&& other) noexcept;
@@ -49,4 +52,8 @@ private:
 
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t handle_; // a file descriptor, or a Windows HANDLE
+    // For starting the write-back of an output that was emptied as it grows (POSIX).
+    bool emptied_ = false;
+    std::int64_t written_ = 0;
+    std::int64_t writtenBack_ = 0;
 };

@@ -47,20 +47,37 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
     return file;
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(const std::string& path)
+std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(
+    const std::string& path, const std::function<void()>& whileEmptying)
 {
     // No O_TRUNC: the file must be held before it is emptied.
     const int fd = OpenHeld(path, O_RDWR | O_CREAT);
     if (fd < 0)
         return std::nullopt;
     TExclusiveFile file(fd);
-    if (IsRegular(fd) && ::ftruncate(fd, 0) != 0)
+    // An empty file is left alone: on ext4, emptying a file marks it to be written back in full
+    // when it is closed, which a new output does not need.
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
         return std::nullopt;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Freeing a large file's pages takes a while, so it is done from the end in slices.
+        constexpr off_t Slice = 32 << 20;
+        for (off_t size = st.st_size; size > 0;) {
+            size = size > Slice ? size - Slice : 0;
+            if (::ftruncate(fd, size) != 0)
+                return std::nullopt;
+            if (size > 0 && whileEmptying)
+                whileEmptying();
+        }
+        file.emptied_ = true;
+    }
     return file;
 }
 
 TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle))
+    : handle_(std::exchange(other.handle_, NoHandle)), emptied_(other.emptied_),
+      written_(other.written_), writtenBack_(other.writtenBack_)
 {
 }
 
@@ -69,6 +86,9 @@ TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
     if (this != &other) {
         Close();
         handle_ = std::exchange(other.handle_, NoHandle);
+        emptied_ = other.emptied_;
+        written_ = other.written_;
+        writtenBack_ = other.writtenBack_;
     }
     return *this;
 }
@@ -105,7 +125,19 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
             return false;
         next += put;
         length -= static_cast<std::size_t>(put);
+        written_ += put;
     }
+#ifdef __linux__
+    // ext4 and XFS start writing an emptied file back in full when it is closed, which holds up
+    // the caller for a long time with a large file. Starting the write-back as the file grows
+    // spreads that work over the copy.
+    constexpr std::int64_t WriteBackStep = 16 << 20;
+    if (emptied_ && written_ - writtenBack_ >= WriteBackStep) {
+        ::sync_file_range(static_cast<int>(handle_), writtenBack_, written_ - writtenBack_,
+                          SYNC_FILE_RANGE_WRITE);
+        writtenBack_ = written_;
+    }
+#endif
     return true;
 }
 

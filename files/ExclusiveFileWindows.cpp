@@ -37,7 +37,8 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
     return file;
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(const std::string& path)
+std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(
+    const std::string& path, const std::function<void()>& /*whileEmptying*/)
 {
     // DELETE access lets Discard remove the file through the handle it holds.
     const HANDLE handle =

@@ -66,7 +66,7 @@ void PatchFile(const std::string& InputPath, const std::string& OutputPath,
     if (!input)
         throw EPatchError(PatchText::WithPath(PatchText::CannotOpen, InputPath));
 
-    std::optional<TExclusiveFile> output = TExclusiveFile::CreateForWriting(OutputPath);
+    std::optional<TExclusiveFile> output = TExclusiveFile::CreateForWriting(OutputPath, services.ProcessMessages);
     if (!output) {
         input->Close();
         throw EPatchError(PatchText::WithPath(PatchText::CannotCreate, OutputPath));

@@ -30,7 +30,7 @@ std::string WithPath(const char* text, const std::string& path);
 // - Both files are held exclusively for the whole run; the output is created or emptied.
 // - Failures are raised as EPatchError with one of the PatchText messages. After a failure both
 //   files are closed, the input is unchanged, and an output that was begun is removed.
-// - ProcessMessages runs after every block of input (at most 1 MiB apart), and may start a
-//   nested run.
+// - ProcessMessages runs after every block of input (at most 1 MiB apart) and while a large
+//   existing output is being emptied, and may start a nested run.
 void PatchFile(const std::string& InputPath, const std::string& OutputPath,
                const TPatchServices& services);

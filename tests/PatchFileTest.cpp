@@ -204,6 +204,16 @@ TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)
     EXPECT_EQ(fs::file_size(output), size);
 }
 
+TEST_F(PatchFileTest, EventsAreHandledWhileALargeOutputIsEmptied)
+{
+    WriteFile(input, Pdf);
+    WriteFile(output, "");
+    fs::resize_file(output, std::uintmax_t{200} << 20); // sparse: quick to make
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_GE(recorder.eventRounds, 5);
+    EXPECT_EQ(ReadFile(output), Patched);
+}
+
 TEST_F(PatchFileTest, WriteFailureOnAFullDeviceIsReportedAndNoNoticeShown)
 {
     WriteFile(input, Pdf);

@@ -11,8 +11,10 @@
 #include <QScreen>
 
 #include "app/Application.h"
+#include "app/FileDialog.h"
 #include "app/FormScaling.h"
 #include "app/JpegPicture.h"
+#include "files/ChangeFileExt.h"
 #include "patch/PatchFile.h"
 
 namespace {
@@ -82,6 +84,11 @@ TForm1::TForm1(TApplication& application) : Application(application)
     Button3 = MakeButton("Button3", QStringLiteral("処理実行"), &TForm1::Button3Click);
     Button3->setGeometry(scale(424), scale(64), scale(75), scale(25));
 
+    OpenDialog1 = std::make_unique<TFileDialog>(TFileDialog::TKind::Open, QStringLiteral("PDFファイル"),
+                                                QStringLiteral("*.pdf"), this);
+    SaveDialog1 = std::make_unique<TFileDialog>(TFileDialog::TKind::Save, QStringLiteral("PDFファイル"),
+                                                QStringLiteral("*.PDF"), this);
+
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     setTabOrder(Button1, Edit1);
@@ -102,9 +109,20 @@ QPushButton* TForm1::MakeButton(const char* name, const QString& caption,
     return button;
 }
 
-void TForm1::Button1Click() {}
+TForm1::~TForm1() = default;
 
-void TForm1::Button2Click() {}
+void TForm1::Button1Click()
+{
+    if (OpenDialog1->Execute())
+        Edit1->setText(OpenDialog1->FileName());
+}
+
+void TForm1::Button2Click()
+{
+    if (SaveDialog1->Execute())
+        Edit2->setText(QString::fromStdString(
+            ChangeFileExt(SaveDialog1->FileName().toStdString(), ".pdf")));
+}
 
 void TForm1::Button3Click()
 {

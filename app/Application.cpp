@@ -53,6 +53,7 @@ void TApplication::Handle(const std::function<void()>& handler) noexcept
 
 TPatchServices TApplication::PatchServices()
 {
-    return {[this] { ProcessMessages(); },
-            [this](const std::string& text) { ShowMessage(QString::fromStdString(text)); }};
+    return {.ProcessMessages = [this] { ProcessMessages(); },
+            .ShowMessage =
+                [this](const std::string& text) { ShowMessage(QString::fromStdString(text)); }};
 }

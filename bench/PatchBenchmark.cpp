@@ -111,7 +111,8 @@ void PlainCopy(benchmark::State& state)
     std::vector<char> buffer(128 * 1024);
     for (auto _ : state) {
         const int in = ::open(files.input.c_str(), O_RDONLY | O_CLOEXEC);
-        const int out = ::open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int out =
+            ::open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;) {
             if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got)
                 std::abort();
@@ -126,7 +127,8 @@ void WholeRun(benchmark::State& state)
 {
     const TFiles& files = Files();
     for (auto _ : state)
-        PatchFile(files.input, files.output, {[] {}, [](const std::string&) {}});
+        PatchFile(files.input, files.output,
+                  {.ProcessMessages = [] {}, .ShowMessage = [](const std::string&) {}});
     state.SetBytesProcessed(state.iterations() * files.size);
 }
 

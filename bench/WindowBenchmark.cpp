@@ -58,8 +58,9 @@ void MakeInput(const std::string& path, long long size)
 double RunCli(const std::string& cli, const std::string& input, const std::string& output)
 {
     const auto start = Clock::now();
-    std::vector<char*> args = {const_cast<char*>(cli.c_str()), const_cast<char*>(input.c_str()),
-                               const_cast<char*>(output.c_str()), nullptr};
+    std::vector<char*> args = {const_cast<char*>(cli.c_str()), const_cast<char*>("-q"),
+                               const_cast<char*>(input.c_str()), const_cast<char*>(output.c_str()),
+                               nullptr};
     pid_t pid = -1;
     int status = 0;
     if (::posix_spawn(&pid, cli.c_str(), nullptr, nullptr, args.data(), environ) != 0 ||

@@ -1,45 +1,65 @@
-// velmoria-cli: the direction patch for scripts. Thin by design: parse the arguments, run the
-// library, print a failure once and map it to an exit status.
+// velmoria-cli: the direction patch for scripts and batches. Thin by design: parse the
+// arguments, run the library for each file, print failures and map them to an exit status.
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "files/FileExists.h"
+#include "cli/Options.h"
+#include "cli/PatchOne.h"
+#include "cli/ProgressBar.h"
 #include "patch/PatchError.h"
-#include "patch/PatchFile.h"
 
 namespace {
 
-enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
-
-constexpr const char* NotFound = "ファイル %s が見つかりません";
+enum TExitStatus { Success = 0, Failure = 1, Usage = 2 };
 
 constexpr std::string_view HelpText =
-    R"(Usage: velmoria-cli INPUT OUTPUT
+    R"(Usage: velmoria-cli [-q] INPUT OUTPUT
+       velmoria-cli [-q] -o FOLDER FILE...
+       velmoria-cli --count FILE...
 
-Copies the PDF file INPUT to OUTPUT and marks it for right-to-left page
-progression: "/PageDirection/R2L" is inserted right after every inline
-viewer-preferences dictionary opening ("/ViewerPreferences<<" in any letter
-case). Every other byte is copied unchanged; an existing OUTPUT is overwritten.
-Both files are held exclusively while the copy runs.
+Marks PDF files for right-to-left page progression, the reading order of
+Japanese books and comics: "/PageDirection/R2L" is inserted right after every
+inline viewer-preferences dictionary opening ("/ViewerPreferences<<" in any
+letter case). Every other byte is copied unchanged, and nothing else of the
+PDF is parsed. An existing output is overwritten without a question.
+
+While a file is copied, it and its output are held exclusively: another
+velmoria-cli or Velmoria cannot open them, and an output that names its
+input (directly or through a link) is refused. A file that fails leaves no
+output behind. "-" as INPUT reads standard input and "-" as OUTPUT writes
+standard output; streams cannot be held exclusively, and output already
+written to a stream stays written when a later read fails.
 
 Options:
-  -h, --help     show this help and exit
-  --version      show the version and exit
-  --             treat every later argument as a file name
+  -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
+                           go on past a file that fails
+  -c, --count              print "FILE: N", the number of insertions that
+                           each FILE would get, and write nothing
+  -q, --quiet              print no line per file (failures are still told)
+  -h, --help               show this help and exit
+      --version            show the version and exit
+  --                       treat every later argument as a file name
 
-Exit status: 0 when the output is complete, 1 when a file could not be
-found, opened, created, read or written (no incomplete output is left),
-2 for wrong usage.
+After each file, a line on standard error gives both paths and the number of
+insertions, or warns that the file holds no inline viewer-preferences
+dictionary, so that the output is an unchanged copy. A progress bar is shown
+for a file that takes more than a second when standard error is a terminal.
+
+Exit status:
+  0  every file was patched (or counted)
+  1  a file could not be found, opened, created, read or written
+  2  the command line was wrong
 )";
 
-int Fail(const std::string& message)
+void PrintFailure(const std::string& message)
 {
     std::fprintf(stderr, "velmoria-cli: %s\n", ErrorDisplayText(message).c_str());
-    return Failure;
 }
 
 int UsageError(const std::string& problem)
@@ -49,40 +69,116 @@ int UsageError(const std::string& problem)
     return Usage;
 }
 
+// How a path is named in a report line: "-" is a standard stream.
+std::string Named(const std::string& path, const char* stream)
+{
+    return path == "-" ? stream : path;
+}
+
+// Patches or counts each file in turn; false when any failed.
+class TRunner {
+public:
+    explicit TRunner(const TCliOptions& options) : options_(options) {}
+
+    bool Patch(const std::string& input, const std::string& output)
+    {
+        return Attempt(input, [&](const TPatchServices& services) {
+            const std::int64_t insertions = PatchOne(input, output, services);
+            if (options_.quiet)
+                return;
+            const std::string in = Named(input, "standard input");
+            const std::string out = Named(output, "standard output");
+            if (insertions == 0)
+                std::fprintf(stderr,
+                             "velmoria-cli: warning: %s holds no inline viewer-preferences "
+                             "dictionary; %s is an unchanged copy\n",
+                             in.c_str(), out.c_str());
+            else
+                std::fprintf(stderr, "velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(),
+                             out.c_str(), static_cast<long long>(insertions),
+                             insertions == 1 ? "" : "s");
+        });
+    }
+
+    bool Count(const std::string& input)
+    {
+        return Attempt(input, [&](const TPatchServices& services) {
+            const std::int64_t insertions = CountOne(input, services);
+            std::printf("%s: %lld\n", input.c_str(), static_cast<long long>(insertions));
+        });
+    }
+
+private:
+    template <typename Work> bool Attempt(const std::string& name, Work work)
+    {
+        try {
+            TProgressBar bar(name, !options_.quiet && StandardErrorIsTerminal());
+            work(TPatchServices{
+                .ProcessMessages = [] {},
+                .ShowMessage = [](const std::string&) {},
+                .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
+            });
+            return true;
+        } catch (const std::exception& error) {
+            std::fflush(stdout);
+            PrintFailure(error.what());
+            return false;
+        }
+    }
+
+    const TCliOptions& options_;
+};
+
+int RunBatch(const TCliOptions& options, TRunner& runner)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(options.outputFolder, error)) {
+        PrintFailure("no folder " + options.outputFolder);
+        return Failure;
+    }
+    bool allPatched = true;
+    std::set<std::string> written;
+    for (const std::string& file : options.files) {
+        const std::string output =
+            (fs::path(options.outputFolder) / fs::path(file).filename()).string();
+        if (!written.insert(output).second) {
+            PrintFailure(file + ": skipped, since " + output + " was written from an earlier file");
+            allPatched = false;
+            continue;
+        }
+        allPatched = runner.Patch(file, output) && allPatched;
+    }
+    return allPatched ? Success : Failure;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
-            files.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
-            return Success;
-        } else if (arg == "--version") {
-            std::printf("velmoria-cli %s\n", VELMORIA_VERSION);
-            return Success;
-        } else {
-            return UsageError("unknown option '" + std::string(arg) + "'");
-        }
-    }
-    if (files.size() != 2)
-        return UsageError("expected an input and an output file");
+    const TParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options)
+        return UsageError(parsed.problem);
+    const TCliOptions& options = *parsed.options;
+    TRunner runner(options);
 
-    const std::string& input = files[0];
-    const std::string& output = files[1];
-    // The window ends silently here; a script is better told.
-    if (!FileExists(input))
-        return Fail(PatchText::WithPath(NotFound, input));
-    try {
-        PatchFile(input, output, {[] {}, [](const std::string&) {}});
-    } catch (const std::exception& error) {
-        return Fail(error.what());
+    switch (options.mode) {
+    case TCliOptions::TMode::Help:
+        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        return Success;
+    case TCliOptions::TMode::Version:
+        std::printf("velmoria-cli %s\n", VELMORIA_VERSION);
+        return Success;
+    case TCliOptions::TMode::Pair:
+        return runner.Patch(options.files[0], options.files[1]) ? Success : Failure;
+    case TCliOptions::TMode::Batch:
+        return RunBatch(options, runner);
+    case TCliOptions::TMode::Count: {
+        bool allCounted = true;
+        for (const std::string& file : options.files)
+            allCounted = runner.Count(file) && allCounted;
+        return allCounted ? Success : Failure;
     }
-    return Success;
+    }
+    return Failure;
 }

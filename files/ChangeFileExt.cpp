@@ -9,7 +9,10 @@ TPathSyntax TPathSyntax::Platform()
 #endif
 }
 
-bool IsShiftJisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsShiftJisLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 std::string ChangeFileExt(std::string_view Path, std::string_view Extension,
                           const TPathSyntax& syntax)

@@ -22,14 +22,23 @@ public:
     // it is held, so that a file held elsewhere (the input of the same run, say) keeps its bytes.
     // A device such as /dev/null is written as it is. Empty when it cannot be opened or held.
     // Emptying a large file takes time; `whileEmptying`, if given, runs now and then meanwhile.
-    static std::optional<TExclusiveFile> CreateForWriting(
-        const std::string& path, const std::function<void()>& whileEmptying = {});
+    static std::optional<TExclusiveFile>
+    CreateForWriting(const std::string& path, const std::function<void()>& whileEmptying = {});
+
+    // The process's standard input and output, for tools in a pipeline. Streams cannot be held
+    // exclusively, emptied or removed; they are read to their end. Empty when the stream is
+    // closed.
+    static std::optional<TExclusiveFile> StandardInput();
+    static std::optional<TExclusiveFile> StandardOutput();
 
     TExclusiveFile(TExclusiveFile&& other) noexcept;
     TExclusiveFile& operator=(TExclusiveFile&& other) noexcept;
     TExclusiveFile(const TExclusiveFile&) = delete;
     TExclusiveFile& operator=(const TExclusiveFile&) = delete;
     ~TExclusiveFile();
+
+    // True for the standard streams: their size is not known in advance.
+    bool IsStream() const { return stream_; }
 
     // The size in bytes, or empty when the system cannot tell.
     std::optional<std::int64_t> Size() const;
@@ -41,17 +50,22 @@ public:
     bool Write(const void* data, std::size_t length);
 
     // For an output that could not be completed: a regular file is emptied and removed, so that
-    // nothing is left behind that looks complete. A device is left as it is. The file stays open.
+    // nothing is left behind that looks complete. A device or a stream is left as it is. The
+    // file stays open.
     void Discard(const std::string& path);
 
     // Releases the file; false when the system reports an error. Closing twice is harmless.
     bool Close();
 
 private:
-    explicit TExclusiveFile(std::intptr_t handle) : handle_(handle) {}
+    explicit TExclusiveFile(std::intptr_t handle, bool stream = false)
+        : handle_(handle), stream_(stream)
+    {
+    }
 
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t handle_; // a file descriptor, or a Windows HANDLE
+    bool stream_ = false;
     // For starting the write-back of an output that was emptied as it grows (POSIX).
     bool emptied_ = false;
     std::int64_t written_ = 0;

@@ -47,8 +47,9 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
     return file;
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(
-    const std::string& path, const std::function<void()>& whileEmptying)
+std::optional<TExclusiveFile>
+TExclusiveFile::CreateForWriting(const std::string& path,
+                                 const std::function<void()>& whileEmptying)
 {
     // No O_TRUNC: the file must be held before it is emptied.
     const int fd = OpenHeld(path, O_RDWR | O_CREAT);
@@ -75,9 +76,28 @@ std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(
     return file;
 }
 
+namespace {
+
+// A descriptor of our own for a standard stream, so that closing it leaves the stream open.
+int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
+
+} // namespace
+
+std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
+{
+    const int fd = DuplicateStream(STDIN_FILENO);
+    return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
+}
+
+std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
+{
+    const int fd = DuplicateStream(STDOUT_FILENO);
+    return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
+}
+
 TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)), emptied_(other.emptied_),
-      written_(other.written_), writtenBack_(other.writtenBack_)
+    : handle_(std::exchange(other.handle_, NoHandle)), stream_(other.stream_),
+      emptied_(other.emptied_), written_(other.written_), writtenBack_(other.writtenBack_)
 {
 }
 
@@ -86,6 +106,7 @@ TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
     if (this != &other) {
         Close();
         handle_ = std::exchange(other.handle_, NoHandle);
+        stream_ = other.stream_;
         emptied_ = other.emptied_;
         written_ = other.written_;
         writtenBack_ = other.writtenBack_;
@@ -145,7 +166,7 @@ void TExclusiveFile::Discard(const std::string& path)
 {
     const int fd = static_cast<int>(handle_);
     struct stat held;
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
+    if (stream_ || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
         return;
     // Remove the name only while it still names this file; through a symbolic link, or when the
     // name is gone, emptying the file is all that can be done.

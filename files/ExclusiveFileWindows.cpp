@@ -28,7 +28,7 @@ bool IsFolder(HANDLE handle)
 std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
 {
     const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
@@ -37,8 +37,9 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
     return file;
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(
-    const std::string& path, const std::function<void()>& /*whileEmptying*/)
+std::optional<TExclusiveFile>
+TExclusiveFile::CreateForWriting(const std::string& path,
+                                 const std::function<void()>& /*whileEmptying*/)
 {
     // DELETE access lets Discard remove the file through the handle it holds.
     const HANDLE handle =
@@ -52,8 +53,36 @@ std::optional<TExclusiveFile> TExclusiveFile::CreateForWriting(
     return file;
 }
 
+namespace {
+
+// A handle of our own for a standard stream, so that closing it leaves the stream open.
+std::optional<std::intptr_t> DuplicateStream(DWORD which)
+{
+    const HANDLE process = ::GetCurrentProcess();
+    HANDLE copy = nullptr;
+    const HANDLE stream = ::GetStdHandle(which);
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE ||
+        !::DuplicateHandle(process, stream, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return std::nullopt;
+    return reinterpret_cast<std::intptr_t>(copy);
+}
+
+} // namespace
+
+std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
+{
+    const auto handle = DuplicateStream(STD_INPUT_HANDLE);
+    return handle ? std::optional(TExclusiveFile(*handle, true)) : std::nullopt;
+}
+
+std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
+{
+    const auto handle = DuplicateStream(STD_OUTPUT_HANDLE);
+    return handle ? std::optional(TExclusiveFile(*handle, true)) : std::nullopt;
+}
+
 TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle))
+    : handle_(std::exchange(other.handle_, NoHandle)), stream_(other.stream_)
 {
 }
 
@@ -62,6 +91,7 @@ TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
     if (this != &other) {
         Close();
         handle_ = std::exchange(other.handle_, NoHandle);
+        stream_ = other.stream_;
     }
     return *this;
 }
@@ -81,7 +111,7 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
     if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr))
-        return std::nullopt;
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? std::optional<std::size_t>(0) : std::nullopt;
     return got;
 }
 
@@ -103,7 +133,7 @@ void TExclusiveFile::Discard(const std::string& /*path*/)
 {
     // The handle names the very file that was created, so no name has to be looked up again.
     const HANDLE handle = Native(handle_);
-    if (!IsDisk(handle))
+    if (stream_ || !IsDisk(handle))
         return;
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (!::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,

@@ -42,7 +42,11 @@ bool TDirectionPatch::Shift(std::uint8_t b)
     return std::memcmp(window_.data(), TriggerText.data(), WindowSize) == 0;
 }
 
-void TDirectionPatch::WriteInsertion() { writer_(Bytes(InsertionText), InsertionText.size()); }
+void TDirectionPatch::WriteInsertion()
+{
+    writer_(Bytes(InsertionText), InsertionText.size());
+    ++insertions_;
+}
 
 void TDirectionPatch::Feed(std::uint8_t b)
 {

@@ -32,6 +32,9 @@ public:
     // searching for "<<" instead of walking the window byte by byte.
     void Feed(const std::uint8_t* data, std::size_t length);
 
+    // How many times the insertion text has been written.
+    std::int64_t Insertions() const { return insertions_; }
+
 private:
     static constexpr std::size_t WindowSize = TriggerText.size();
 
@@ -42,4 +45,5 @@ private:
     // The most recent input bytes, oldest first, upper-cased; spaces at the start.
     std::array<std::uint8_t, WindowSize> window_;
     TOutputWriter writer_;
+    std::int64_t insertions_ = 0;
 };

@@ -1,26 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-// What a run needs from the front end that starts it.
-struct TPatchServices {
-    // Handles every pending window event, then returns. Called between blocks of the copy.
-    std::function<void()> ProcessMessages;
-    // Shows a notice and returns once the user has dismissed it.
-    std::function<void(const std::string& text)> ShowMessage;
-};
-
-// Texts of the run, with %s standing for a path.
-namespace PatchText {
-inline constexpr const char* CannotOpen = "ファイル %s は開けません";
-inline constexpr const char* CannotCreate = "ファイル %s を作成できません";
-inline constexpr const char* CannotRead = "ファイル %s を読み込めません";
-inline constexpr const char* CannotWrite = "ファイル %s に書き込めません";
-inline constexpr const char* Completed = "完了しました。";
-
-std::string WithPath(const char* text, const std::string& path);
-} // namespace PatchText
+#include "patch/PatchServices.h"
+#include "patch/PatchText.h"
 
 // One run: copies the input to the output with the direction patch applied, then shows the
 // completion notice.

@@ -19,7 +19,8 @@ TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotAndLowerCasedAfterItsF
         {"/home/a/ÉDITEUR", "Éditeur"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+        EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
+            << c.path;
 }
 
 TEST(FormScaling, FontFollowsPixelsPerInchAndLayoutFollowsTheTextHeight)

@@ -32,7 +32,7 @@ TEST(ChangeFileExt, WindowsPaths)
 TEST(ChangeFileExt, ShiftJisTrailingByteIsNoDelimiter)
 {
     // 表 is 0x95 0x5C in Shift-JIS: its second byte is "\" in ASCII.
-    const std::string folder = "C:\\My.\x95\x5C";          // C:\My.表
+    const std::string folder = "C:\\My.\x95\x5C"; // C:\My.表
     EXPECT_EQ(ChangeFileExt(folder, ".pdf", WindowsShiftJis), "C:\\My.pdf");
     EXPECT_EQ(ChangeFileExt(folder, ".pdf", Windows), folder + ".pdf") << "read byte by byte";
     EXPECT_EQ(ChangeFileExt("C:\\\x95\x5C.txt", ".pdf", WindowsShiftJis), "C:\\\x95\x5C.pdf");

@@ -3,81 +3,178 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/LockHolder.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 const std::string Cli = VELMORIA_CLI;
+const std::string Pdf = "<</ViewerPreferences<<>>>>";
+const std::string Patched = "<</ViewerPreferences<</PageDirection/R2L>>>>";
 
-TEST(Cli, PatchesAFileAndSaysNothing)
-{
+class CliTest : public testing::Test {
+protected:
     TTempDir dir;
-    WriteFile(dir.Path("in.pdf"), "<</ViewerPreferences<<>>>>");
-    const TProgramResult result = RunProgram({Cli, dir.Path("in.pdf"), dir.Path("out.pdf")});
+    std::string Path(const char* name) const { return dir.Path(name); }
+};
+
+TEST_F(CliTest, PatchesAFileAndReportsTheInsertions)
+{
+    WriteFile(Path("in.pdf"), Pdf);
+    const TProgramResult result = RunProgram({Cli, Path("in.pdf"), Path("out.pdf")});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "<</ViewerPreferences<</PageDirection/R2L>>>>");
+    EXPECT_EQ(result.err,
+              "velmoria-cli: " + Path("in.pdf") + " -> " + Path("out.pdf") + ": 1 insertion\n");
+    EXPECT_EQ(ReadFile(Path("out.pdf")), Patched);
+
+    const TProgramResult quiet = RunProgram({Cli, "-q", Path("in.pdf"), Path("out.pdf")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
 }
 
-TEST(Cli, FailuresGoToStandardErrorWithTheirFullStop)
+TEST_F(CliTest, WarnsWhenThereIsNothingToInsert)
 {
-    TTempDir dir;
-    const std::string input = dir.Path("in.pdf");
+    WriteFile(Path("plain.pdf"), "%PDF-1.4 <</Type/Catalog>>");
+    const TProgramResult result = RunProgram({Cli, Path("plain.pdf"), Path("out.pdf")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "velmoria-cli: warning: " + Path("plain.pdf") +
+                              " holds no inline viewer-preferences dictionary; " + Path("out.pdf") +
+                              " is an unchanged copy\n");
+    EXPECT_EQ(ReadFile(Path("out.pdf")), "%PDF-1.4 <</Type/Catalog>>");
+}
+
+TEST_F(CliTest, FailuresGoToStandardErrorWithTheirFullStop)
+{
+    const std::string input = Path("in.pdf");
     WriteFile(input, "%PDF");
-    struct {
+    fs::create_symlink(input, Path("link.pdf"));
+    const struct {
         std::vector<std::string> args;
-        int status;
         std::string err;
     } cases[] = {
-        {{Cli, dir.Path("none.pdf"), dir.Path("out.pdf")}, 1,
-         "velmoria-cli: ファイル " + dir.Path("none.pdf") + " が見つかりません.\n"},
-        {{Cli, input, dir.Path("no/out.pdf")}, 1,
-         "velmoria-cli: ファイル " + dir.Path("no/out.pdf") + " を作成できません.\n"},
-        {{Cli, input, input}, 1, "velmoria-cli: ファイル " + input + " を作成できません.\n"},
-        {{Cli, input, "/dev/full"}, 1, "velmoria-cli: ファイル /dev/full に書き込めません.\n"},
+        {{Cli, Path("none.pdf"), Path("out.pdf")},
+         "ファイル " + Path("none.pdf") + " が見つかりません."},
+        {{Cli, input, Path("no/out.pdf")}, "ファイル " + Path("no/out.pdf") + " を作成できません."},
+        {{Cli, input, input}, "ファイル " + input + " を作成できません."},
+        {{Cli, input, Path("link.pdf")}, "ファイル " + Path("link.pdf") + " を作成できません."},
+        {{Cli, "-q", input, "/dev/full"}, "ファイル /dev/full に書き込めません."},
     };
     for (const auto& c : cases) {
         const TProgramResult result = RunProgram(c.args);
-        EXPECT_EQ(result.status, c.status) << c.args[2];
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, 1) << c.err;
+        EXPECT_EQ(result.err, "velmoria-cli: " + c.err + "\n");
     }
     EXPECT_EQ(ReadFile(input), "%PDF");
+    EXPECT_FALSE(fs::exists(Path("out.pdf")));
 }
 
-TEST(Cli, UsageHelpAndVersion)
+TEST_F(CliTest, InputHeldByAnotherProgramIsRefused)
+{
+    WriteFile(Path("in.pdf"), Pdf);
+    TLockHolder holder(Path("in.pdf"));
+    const TProgramResult result = RunProgram({Cli, Path("in.pdf"), Path("out.pdf")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("in.pdf") + " は開けません.\n");
+}
+
+TEST_F(CliTest, BatchGoesOnPastAFailingFile)
+{
+    WriteFile(Path("a.pdf"), Pdf);
+    WriteFile(Path("b.pdf"), "plain");
+    fs::create_directory(Path("out"));
+    const TProgramResult result =
+        RunProgram({Cli, "-o", Path("out"), Path("a.pdf"), Path("missing.pdf"), Path("b.pdf")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(ReadFile(Path("out/a.pdf")), Patched);
+    EXPECT_EQ(ReadFile(Path("out/b.pdf")), "plain");
+    EXPECT_FALSE(fs::exists(Path("out/missing.pdf")));
+    EXPECT_NE(result.err.find("ファイル " + Path("missing.pdf") + " が見つかりません.\n"),
+              std::string::npos);
+    EXPECT_NE(result.err.find(Path("a.pdf") + " -> " + Path("out/a.pdf") + ": 1 insertion"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("warning: " + Path("b.pdf")), std::string::npos);
+}
+
+TEST_F(CliTest, BatchIntoTheFilesOwnFolderRefusesToOverwriteThem)
+{
+    WriteFile(Path("a.pdf"), Pdf);
+    fs::create_directory(Path("x"));
+    WriteFile(Path("x/a.pdf"), "other a");
+    const TProgramResult result = RunProgram({Cli, "-o", Path(""), Path("a.pdf"), Path("x/a.pdf")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(ReadFile(Path("a.pdf")), Pdf);
+    EXPECT_NE(result.err.find("を作成できません."), std::string::npos);
+    EXPECT_NE(result.err.find("skipped"), std::string::npos) << "a second file of the same name";
+}
+
+TEST_F(CliTest, StandardInputToStandardOutput)
+{
+    const TProgramResult result = RunProgram({Cli, "-", "-"}, "%PDF " + Pdf);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "%PDF " + Patched);
+    EXPECT_EQ(result.err, "velmoria-cli: standard input -> standard output: 1 insertion\n");
+
+    const TProgramResult toFile = RunProgram({Cli, "-q", "-", Path("out.pdf")}, Pdf);
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_EQ(ReadFile(Path("out.pdf")), Patched);
+}
+
+TEST_F(CliTest, CountReportsInsertionsAndWritesNothing)
+{
+    WriteFile(Path("three.pdf"), Pdf + Pdf + "/viewerpreferences<<");
+    WriteFile(Path("none.pdf"), "plain");
+    const TProgramResult result = RunProgram(
+        {Cli, "--count", Path("three.pdf"), Path("none.pdf"), Path("missing.pdf"), "-"}, Pdf);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, Path("three.pdf") + ": 3\n" + Path("none.pdf") + ": 0\n-: 1\n");
+    EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("missing.pdf") + " が見つかりません.\n");
+    EXPECT_EQ(ReadFile(Path("three.pdf")), Pdf + Pdf + "/viewerpreferences<<");
+}
+
+TEST_F(CliTest, UsageHelpAndVersion)
 {
     const TProgramResult help = RunProgram({Cli, "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: velmoria-cli INPUT OUTPUT"), std::string::npos);
+    EXPECT_EQ(help.out.rfind("Usage: velmoria-cli [-q] INPUT OUTPUT\n", 0), 0u);
 
     const TProgramResult version = RunProgram({Cli, "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("velmoria-cli ", 0), 0u);
 
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{Cli},
-                                                  {Cli, "a.pdf"},
-                                                  {Cli, "a", "b", "c"},
-                                                  {Cli, "--bogus", "a", "b"}}) {
-        const TProgramResult result = RunProgram(wrong);
-        EXPECT_EQ(result.status, 2) << wrong.size();
+    const std::vector<std::vector<std::string>> wrong = {
+        {Cli},
+        {Cli, "a.pdf"},
+        {Cli, "a", "b", "c"},
+        {Cli, "--bogus", "a", "b"},
+        {Cli, "-o"},
+        {Cli, "-o", "dir"},
+        {Cli, "-o", "dir", "-"},
+        {Cli, "--count"},
+        {Cli, "-c", "-o", "d", "a"},
+    };
+    for (const auto& args : wrong) {
+        const TProgramResult result = RunProgram(args);
+        EXPECT_EQ(result.status, 2) << args.size();
         EXPECT_NE(result.err.find("--help"), std::string::npos);
     }
 }
 
-TEST(Cli, DoubleDashAllowsFileNamesThatStartWithADash)
+TEST_F(CliTest, DoubleDashAllowsFileNamesThatStartWithADash)
 {
-    TTempDir dir;
-    WriteFile(dir.Path("-in.pdf"), "ViewerPreferences<<");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path(""));
-    const auto result = RunProgram({Cli, "--", "-in.pdf", "-out.pdf"});
+    WriteFile(Path("-in.pdf"), "ViewerPreferences<<");
+    const auto previous = fs::current_path();
+    fs::current_path(Path(""));
+    const auto result = RunProgram({Cli, "-q", "--", "-in.pdf", "-out.pdf"});
     const auto refused = RunProgram({Cli, "-in.pdf", "-out.pdf"});
-    std::filesystem::current_path(previous);
+    fs::current_path(previous);
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(ReadFile(dir.Path("-out.pdf")), "ViewerPreferences<</PageDirection/R2L");
+    EXPECT_EQ(ReadFile(Path("-out.pdf")), "ViewerPreferences<</PageDirection/R2L");
     EXPECT_EQ(refused.status, 2);
 }
 

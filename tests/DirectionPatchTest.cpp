@@ -32,8 +32,9 @@ std::string PatchInBlocks(const std::string& input, const std::vector<std::size_
     const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
     std::size_t at = 0;
     for (std::size_t i = 0; at < input.size(); ++i) {
-        const std::size_t length =
-            lengths.empty() ? input.size() : std::min(lengths[i % lengths.size()], input.size() - at);
+        const std::size_t length = lengths.empty()
+                                       ? input.size()
+                                       : std::min(lengths[i % lengths.size()], input.size() - at);
         patch.Feed(data + at, length);
         at += length;
     }
@@ -68,22 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "/ViewerPreferences<<>> x /viewerpreferences<<>> y /VIEWERPREFERENCES<<>>",
                   "/ViewerPreferences<</PageDirection/R2L>> x /viewerpreferences<</PageDirection/"
                   "R2L>> y /VIEWERPREFERENCES<</PageDirection/R2L>>"},
-        TRuleCase{"MixedCaseAnyByteBefore", "(vIeWeRpReFeReNcEs<<", "(vIeWeRpReFeReNcEs<<" + Insertion},
+        TRuleCase{"MixedCaseAnyByteBefore", "(vIeWeRpReFeReNcEs<<",
+                  "(vIeWeRpReFeReNcEs<<" + Insertion},
         TRuleCase{"AlreadyHasDirection", "/ViewerPreferences<</Direction/R2L>>",
                   "/ViewerPreferences<</PageDirection/R2L/Direction/R2L>>"},
         TRuleCase{"BlankBeforeOpening", "/ViewerPreferences <<>>", "/ViewerPreferences <<>>"},
         TRuleCase{"LineBreakBeforeOpening", "/ViewerPreferences\n<<>>", "/ViewerPreferences\n<<>>"},
         TRuleCase{"IndirectReference", "/ViewerPreferences 5 0 R", "/ViewerPreferences 5 0 R"},
-        TRuleCase{"EndsRightAfterOpening", "x/ViewerPreferences<<", "x/ViewerPreferences<<" + Insertion},
-        TRuleCase{"TriggerIsFirst19Bytes", "ViewerPreferences<<", "ViewerPreferences<<" + Insertion},
-        TRuleCase{"ThreeBrackets", "/ViewerPreferences<<<", "/ViewerPreferences<<" + Insertion + "<"},
+        TRuleCase{"EndsRightAfterOpening", "x/ViewerPreferences<<",
+                  "x/ViewerPreferences<<" + Insertion},
+        TRuleCase{"TriggerIsFirst19Bytes", "ViewerPreferences<<",
+                  "ViewerPreferences<<" + Insertion},
+        TRuleCase{"ThreeBrackets", "/ViewerPreferences<<<",
+                  "/ViewerPreferences<<" + Insertion + "<"},
         TRuleCase{"KeyInterruptedByNul", std::string("/ViewerPref\0rences<<", 20),
                   std::string("/ViewerPref\0rences<<", 20)},
         TRuleCase{"NulAndHighBytes", Nuls, Nuls},
         TRuleCase{"HighBytesAreNotLetters", "/\xd6iewerPreferences<<", "/\xd6iewerPreferences<<"}),
     PrintCaseName);
 
-TEST_P(DirectionPatchRule, ByteForm) { EXPECT_EQ(PatchBytewise(GetParam().input), GetParam().expected); }
+TEST_P(DirectionPatchRule, ByteForm)
+{
+    EXPECT_EQ(PatchBytewise(GetParam().input), GetParam().expected);
+}
 
 TEST_P(DirectionPatchRule, BlockFormInOneBlockAndInSmallPieces)
 {
@@ -120,8 +128,16 @@ TEST(DirectionPatch, NewObjectStartsWithAFreshWindow)
 TEST(DirectionPatch, BlockFormMatchesByteFormOnRandomInput)
 {
     const std::vector<std::string> pieces = {
-        "/ViewerPreferences<<", "/viewerPREFERENCES<<", "ViewerPreferences <<", "<<",  "<",
-        "/ViewerPreferences",   "s<<",                  "Preferences<<",        ">>", std::string(1, '\0'),
+        "/ViewerPreferences<<",
+        "/viewerPREFERENCES<<",
+        "ViewerPreferences <<",
+        "<<",
+        "<",
+        "/ViewerPreferences",
+        "s<<",
+        "Preferences<<",
+        ">>",
+        std::string(1, '\0'),
     };
     std::mt19937 random(20261214);
     for (int round = 0; round < 300; ++round) {

@@ -42,7 +42,8 @@ TEST(LargeFile, TriggerPastTwoGibibytesIsPatched)
         ::close(fd);
     }
     int notices = 0;
-    PatchFile(input, output, {[] {}, [&](const std::string&) { ++notices; }});
+    PatchFile(input, output,
+              {.ProcessMessages = [] {}, .ShowMessage = [&](const std::string&) { ++notices; }});
 
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(output)), size + 18);

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Pdf = "%PDF-1.4\n1 0 obj <</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
+const std::string Pdf =
+    "%PDF-1.4\n1 0 obj <</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
 const std::string Patched =
     "%PDF-1.4\n1 0 obj <</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
 
@@ -32,12 +33,13 @@ struct TRecorder {
 
     TPatchServices Services()
     {
-        return {[this] {
-                    ++eventRounds;
-                    if (onEvents)
-                        onEvents();
-                },
-                [this](const std::string& text) { notices.push_back(text); }};
+        return {.ProcessMessages =
+                    [this] {
+                        ++eventRounds;
+                        if (onEvents)
+                            onEvents();
+                    },
+                .ShowMessage = [this](const std::string& text) { notices.push_back(text); }};
     }
 };
 
@@ -202,6 +204,23 @@ TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)
     EXPECT_EQ(Run(input, output), std::nullopt);
     EXPECT_GE(recorder.eventRounds, 5);
     EXPECT_EQ(fs::file_size(output), size);
+}
+
+TEST_F(PatchFileTest, ProgressReportsBytesAndInsertionsAfterEveryBlock)
+{
+    const std::string big = std::string(600 * 1024, 'x') + Pdf + Pdf;
+    WriteFile(input, big);
+    std::vector<TPatchProgress> reports;
+    TPatchServices services = recorder.Services();
+    services.Progress = [&](const TPatchProgress& progress) { reports.push_back(progress); };
+    PatchFile(input, output, services);
+
+    ASSERT_GE(reports.size(), 3u);
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        EXPECT_LE(reports[i - 1].done, reports[i].done);
+    EXPECT_EQ(reports.back().done, static_cast<std::int64_t>(big.size()));
+    EXPECT_EQ(reports.back().total, static_cast<std::int64_t>(big.size()));
+    EXPECT_EQ(reports.back().insertions, 2);
 }
 
 TEST_F(PatchFileTest, EventsAreHandledWhileALargeOutputIsEmptied)

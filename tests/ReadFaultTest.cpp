@@ -41,7 +41,9 @@ TEST(ReadFault, InTheMiddleOfTheCopyIsReportedAndTheOutputRemoved)
 
     readsBeforeFault = 1;
     try {
-        PatchFile(input, output, {[] {}, [&](const std::string&) { ++notices; }});
+        PatchFile(
+            input, output,
+            {.ProcessMessages = [] {}, .ShowMessage = [&](const std::string&) { ++notices; }});
         FAIL() << "the read error went unnoticed";
     } catch (const EPatchError& error) {
         EXPECT_EQ(std::string(error.what()), "ファイル " + input + " を読み込めません");

@@ -58,7 +58,8 @@ TEST_F(WindowTest, WindowSettings)
     EXPECT_EQ(form.font().family(), "ＭＳ Ｐゴシック");
     EXPECT_EQ(form.font().pixelSize(), 12);
     EXPECT_TRUE(QFontMetrics(form.Button1->font()).inFontUcs4(U'入'))
-        << "Japanese captions would show as boxes in " << QFontInfo(form.font()).family().toStdString();
+        << "Japanese captions would show as boxes in "
+        << QFontInfo(form.font()).family().toStdString();
 }
 
 TEST_F(WindowTest, ComponentsInCreationOrderWithTheirPlacesAndCaptions)
@@ -123,7 +124,8 @@ TEST_F(WindowTest, RunButtonPatchesThePathsInTheBoxesAndShowsTheNotice)
     EXPECT_EQ(user.boxes[0].text, "完了しました。");
     EXPECT_EQ(user.boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
-    EXPECT_EQ(form.Edit1->text().toStdString(), dir.Path("in.pdf")) << "the boxes stay as they were";
+    EXPECT_EQ(form.Edit1->text().toStdString(), dir.Path("in.pdf"))
+        << "the boxes stay as they were";
 }
 
 TEST_F(WindowTest, EnterInAPathBoxStartsNothing)
@@ -187,7 +189,8 @@ TEST_F(WindowTest, ClickOnRunDuringARunStartsANestedRun)
 
     ASSERT_EQ(nested, 1);
     ASSERT_EQ(user.boxes.size(), 3u);
-    EXPECT_EQ(user.boxes[0].text.toStdString(), "ファイル " + dir.Path("in.pdf") + " は開けません.");
+    EXPECT_EQ(user.boxes[0].text.toStdString(),
+              "ファイル " + dir.Path("in.pdf") + " は開けません.");
     EXPECT_EQ(user.boxes[1].text, "完了しました。");
     EXPECT_EQ(user.boxes[2].text, "完了しました。");
     EXPECT_EQ(ReadFile(dir.Path("other-out.pdf")), Patched);

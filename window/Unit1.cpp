@@ -23,7 +23,8 @@ const QString FontFace = QStringLiteral("ＭＳ Ｐゴシック");
 // Where the window's own face is missing (everywhere but Japanese Windows), a proportional
 // Japanese gothic designed to its widths stands in.
 const QStringList FontStandIns = {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                  QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")};
+                                  QStringLiteral("IPAexGothic"),
+                                  QStringLiteral("Noto Sans CJK JP")};
 
 QPixmap BackgroundPicture()
 {
@@ -84,10 +85,10 @@ TForm1::TForm1(TApplication& application) : Application(application)
     Button3 = MakeButton("Button3", QStringLiteral("処理実行"), &TForm1::Button3Click);
     Button3->setGeometry(scale(424), scale(64), scale(75), scale(25));
 
-    OpenDialog1 = std::make_unique<TFileDialog>(TFileDialog::TKind::Open, QStringLiteral("PDFファイル"),
-                                                QStringLiteral("*.pdf"), this);
-    SaveDialog1 = std::make_unique<TFileDialog>(TFileDialog::TKind::Save, QStringLiteral("PDFファイル"),
-                                                QStringLiteral("*.PDF"), this);
+    OpenDialog1 = std::make_unique<TFileDialog>(
+        TFileDialog::TKind::Open, QStringLiteral("PDFファイル"), QStringLiteral("*.pdf"), this);
+    SaveDialog1 = std::make_unique<TFileDialog>(
+        TFileDialog::TKind::Save, QStringLiteral("PDFファイル"), QStringLiteral("*.PDF"), this);
 
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
@@ -97,8 +98,7 @@ TForm1::TForm1(TApplication& application) : Application(application)
     setTabOrder(Edit2, Button3);
 }
 
-QPushButton* TForm1::MakeButton(const char* name, const QString& caption,
-                                void (TForm1::*handler)())
+QPushButton* TForm1::MakeButton(const char* name, const QString& caption, void (TForm1::*handler)())
 {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QLatin1String(name));
@@ -120,8 +120,8 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     if (SaveDialog1->Execute())
-        Edit2->setText(QString::fromStdString(
-            ChangeFileExt(SaveDialog1->FileName().toStdString(), ".pdf")));
+        Edit2->setText(
+            QString::fromStdString(ChangeFileExt(SaveDialog1->FileName().toStdString(), ".pdf")));
 }
 
 void TForm1::Button3Click()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What velmoria-cli was asked to do.
+struct TCliOptions {
+    enum class TMode {
+        Pair,  // INPUT OUTPUT
+        Batch, // -o DIR FILE...
+        Count, // --count FILE...
+        Help,
+        Version,
+    };
+    TMode mode = TMode::Pair;
+    bool quiet = false;
+    std::string outputFolder; // Batch
+    std::vector<std::string> files;
+};
+
+// The options, or the reason they make no sense (for the usage error).
+struct TParsedOptions {
+    std::optional<TCliOptions> options;
+    std::string problem;
+};
+
+TParsedOptions ParseOptions(const std::vector<std::string>& arguments);

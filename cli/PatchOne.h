@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "patch/PatchServices.h"
+
+// One file of velmoria-cli: like the window's run, with both files held exclusively and a begun
+// output removed on failure, but "-" names standard input or output, a missing input is an
+// error rather than nothing, and no notice is shown. Raises EPatchError; returns the insertions.
+std::int64_t PatchOne(const std::string& input, const std::string& output,
+                      const TPatchServices& services);
+
+// Counts the insertions that patching `input` would make, writing nothing.
+std::int64_t CountOne(const std::string& input, const TPatchServices& services);

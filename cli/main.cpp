@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -75,54 +76,62 @@ std::string Named(const std::string& path, const char* stream)
     return path == "-" ? stream : path;
 }
 
-// Patches or counts each file in turn; false when any failed.
+void Report(const std::string& input, const std::string& output, std::int64_t insertions)
+{
+    const std::string in = Named(input, "standard input");
+    const std::string out = Named(output, "standard output");
+    if (insertions == 0)
+        std::fprintf(stderr,
+                     "velmoria-cli: warning: %s holds no inline viewer-preferences dictionary; "
+                     "%s is an unchanged copy\n",
+                     in.c_str(), out.c_str());
+    else
+        std::fprintf(stderr, "velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(), out.c_str(),
+                     static_cast<long long>(insertions), insertions == 1 ? "" : "s");
+}
+
+// Patches or counts one file at a time; false when it failed.
 class TRunner {
 public:
     explicit TRunner(const TCliOptions& options) : options_(options) {}
 
     bool Patch(const std::string& input, const std::string& output)
     {
-        return Attempt(input, [&](const TPatchServices& services) {
-            const std::int64_t insertions = PatchOne(input, output, services);
-            if (options_.quiet)
-                return;
-            const std::string in = Named(input, "standard input");
-            const std::string out = Named(output, "standard output");
-            if (insertions == 0)
-                std::fprintf(stderr,
-                             "velmoria-cli: warning: %s holds no inline viewer-preferences "
-                             "dictionary; %s is an unchanged copy\n",
-                             in.c_str(), out.c_str());
-            else
-                std::fprintf(stderr, "velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(),
-                             out.c_str(), static_cast<long long>(insertions),
-                             insertions == 1 ? "" : "s");
-        });
+        const std::optional<std::int64_t> insertions =
+            Attempt(input, [&](const TPatchServices& services) {
+                return PatchOne(input, output, services);
+            });
+        if (insertions && !options_.quiet)
+            Report(input, output, *insertions);
+        return insertions.has_value();
     }
 
     bool Count(const std::string& input)
     {
-        return Attempt(input, [&](const TPatchServices& services) {
-            const std::int64_t insertions = CountOne(input, services);
-            std::printf("%s: %lld\n", input.c_str(), static_cast<long long>(insertions));
-        });
+        const std::optional<std::int64_t> insertions = Attempt(
+            input, [&](const TPatchServices& services) { return CountOne(input, services); });
+        if (insertions)
+            std::printf("%s: %lld\n", input.c_str(), static_cast<long long>(*insertions));
+        return insertions.has_value();
     }
 
 private:
-    template <typename Work> bool Attempt(const std::string& name, Work work)
+    // Runs one file's work under a progress bar, which is gone before anything else is printed.
+    template <typename Work>
+    std::optional<std::int64_t> Attempt(const std::string& input, Work work)
     {
         try {
-            TProgressBar bar(name, !options_.quiet && StandardErrorIsTerminal());
-            work(TPatchServices{
+            TProgressBar bar(Named(input, "standard input"),
+                             !options_.quiet && StandardErrorIsTerminal());
+            return work(TPatchServices{
                 .ProcessMessages = [] {},
                 .ShowMessage = [](const std::string&) {},
                 .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
             });
-            return true;
         } catch (const std::exception& error) {
             std::fflush(stdout);
             PrintFailure(error.what());
-            return false;
+            return std::nullopt;
         }
     }
 

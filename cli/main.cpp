@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Arguments.h"
 #include "cli/Options.h"
 #include "cli/PatchOne.h"
 #include "cli/ProgressBar.h"
+#include "files/PathText.h"
 #include "patch/PatchError.h"
 
 namespace {
@@ -142,15 +144,14 @@ int RunBatch(const TCliOptions& options, TRunner& runner)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_directory(options.outputFolder, error)) {
+    if (!fs::is_directory(PathOf(options.outputFolder), error)) {
         PrintFailure("no folder " + options.outputFolder);
         return Failure;
     }
     bool allPatched = true;
     std::set<std::string> written;
     for (const std::string& file : options.files) {
-        const std::string output =
-            (fs::path(options.outputFolder) / fs::path(file).filename()).string();
+        const std::string output = TextOf(PathOf(options.outputFolder) / PathOf(file).filename());
         if (!written.insert(output).second) {
             PrintFailure(file + ": skipped, since " + output + " was written from an earlier file");
             allPatched = false;
@@ -165,7 +166,7 @@ int RunBatch(const TCliOptions& options, TRunner& runner)
 
 int main(int argc, char** argv)
 {
-    const TParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const TParsedOptions parsed = ParseOptions(CommandLineArguments(argc, argv));
     if (!parsed.options)
         return UsageError(parsed.problem);
     const TCliOptions& options = *parsed.options;

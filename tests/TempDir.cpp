@@ -2,17 +2,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 TTempDir::TTempDir()
 {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmoria-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("velmoria-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            root_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TTempDir::~TTempDir()
@@ -21,13 +25,11 @@ TTempDir::~TTempDir()
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::string TTempDir::Path(std::string_view name) const { return (root_ / name).string(); }
-
-TBytes ToBytes(std::string_view text) { return TBytes(text.begin(), text.end()); }
+std::string TTempDir::Path(std::string_view name) const { return TextOf(root_ / PathOf(name)); }
 
 void WriteFile(const std::string& path, std::string_view content)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -35,7 +37,7 @@ void WriteFile(const std::string& path, std::string_view content)
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     return std::string(std::istreambuf_iterator<char>(in), {});

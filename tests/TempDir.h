@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "files/PathText.h"
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TTempDir {
@@ -14,15 +14,12 @@ public:
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
 
-    // The path of `name` inside the folder, as text.
+    // The path of `name` inside the folder, as UTF-8 path text.
     std::string Path(std::string_view name) const;
 
 private:
     std::filesystem::path root_;
 };
 
-using TBytes = std::vector<std::uint8_t>;
-
-TBytes ToBytes(std::string_view text);
 void WriteFile(const std::string& path, std::string_view content);
 std::string ReadFile(const std::string& path);

@@ -1,0 +1,10 @@
+# Cross-builds the library, velmoria-cli and the library's tests for 64-bit Windows with Debian's
+# MinGW-w64; Wine runs what it builds. Use:
+#   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(triplet x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
+
+# ctest and test discovery run the programs through Wine.
+find_program(VELMORIA_WINE NAMES wine wine64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORIA_WINE})

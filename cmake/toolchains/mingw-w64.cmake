@@ -1,0 +1,20 @@
+# What both MinGW-w64 toolchain files share; each sets `triplet` first.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${triplet}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Self-contained programs: no MinGW runtime DLLs to find at run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The window needs Qt for Windows, which Debian does not ship; GoogleTest is built from the
+# sources of Debian's googletest package with this same compiler.
+set(VELMORIA_WINDOW OFF CACHE BOOL "")
+set(VELMORIA_BENCHMARKS OFF CACHE BOOL "")
+set(VELMORIA_GTEST_SOURCE /usr/src/googletest CACHE PATH "")

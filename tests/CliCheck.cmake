@@ -1,0 +1,25 @@
+# velmoria-cli end to end on a small PDF with an inline viewer-preferences dictionary, through
+# the emulator when cross-built: the output must hold the insertion, and every other byte.
+# cmake -DCLI=... [-DEMULATOR=...] -DWORK=folder -P CliCheck.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(pdf "%PDF-1.4\n1 0 obj\n<</Type/Catalog/Pages 2 0 R/ViewerPreferences<</FitWindow true>>>>\nendobj\n%%EOF\n")
+string(REPLACE "<</FitWindow" "<</PageDirection/R2L/FitWindow" expected "${pdf}")
+file(WRITE "${WORK}/本.pdf" "${pdf}")
+
+execute_process(COMMAND ${EMULATOR} "${CLI}" "本.pdf" "本-rtl.pdf" WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "velmoria-cli failed (${status}): ${err}")
+endif()
+file(READ "${WORK}/本-rtl.pdf" output)
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "unexpected output:\n${output}")
+endif()
+
+execute_process(COMMAND ${EMULATOR} "${CLI}" "本.pdf" "本.pdf" WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+file(READ "${WORK}/本.pdf" input)
+if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "を作成できません")
+  message(FATAL_ERROR "an output naming its input was not refused (${status}): ${err}")
+endif()

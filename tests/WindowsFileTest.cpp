@@ -1,0 +1,146 @@
+// The Windows file layer: share mode 0 is the exclusive hold, seen by every other opener.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "files/ExclusiveFile.h"
+#include "files/WidePath.h"
+#include "patch/PatchError.h"
+#include "patch/PatchFile.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Pdf = "<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>";
+const std::string Patched =
+    "<</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>";
+
+// How another program would open the file: asking to share everything.
+bool OtherProgramCanOpen(const std::string& path)
+{
+    const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(handle);
+    return true;
+}
+
+class WindowsFileTest : public testing::Test {
+protected:
+    TTempDir dir;
+    std::string input = dir.Path("in.pdf");
+    std::string output = dir.Path("out.pdf");
+    std::function<void()> onEvents;
+    int notices = 0;
+
+    std::optional<std::string> Run(const std::string& from, const std::string& to)
+    {
+        try {
+            PatchFile(from, to,
+                      {.ProcessMessages =
+                           [this] {
+                               if (onEvents)
+                                   onEvents();
+                           },
+                       .ShowMessage = [this](const std::string&) { ++notices; }});
+        } catch (const EPatchError& error) {
+            return error.what();
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(WindowsFileTest, FilesHeldByARunCannotBeOpenedAndFailAtOnce)
+{
+    WriteFile(input, Pdf);
+    bool checked = false;
+    onEvents = [&] {
+        onEvents = nullptr;
+        EXPECT_FALSE(OtherProgramCanOpen(input));
+        EXPECT_FALSE(OtherProgramCanOpen(output));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Run(input, dir.Path("other.pdf")), "ファイル " + input + " は開けません");
+        EXPECT_EQ(Run(dir.Path("missing.pdf"), output), std::nullopt); // nothing to open
+        WriteFile(dir.Path("second.pdf"), Pdf);
+        EXPECT_EQ(Run(dir.Path("second.pdf"), output), "ファイル " + output + " を作成できません");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        checked = true;
+    };
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(ReadFile(output), Patched);
+    EXPECT_TRUE(OtherProgramCanOpen(input)) << "released after the run";
+}
+
+TEST_F(WindowsFileTest, InputHeldByAnotherOpenerCannotBeOpened)
+{
+    WriteFile(input, Pdf);
+    const HANDLE other =
+        ::CreateFileW(WidePath(input).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Run(input, output), "ファイル " + input + " は開けません");
+    ::CloseHandle(other);
+    EXPECT_FALSE(fs::exists(PathOf(output)));
+}
+
+TEST_F(WindowsFileTest, OutputNamingTheInputFailsAndTheInputKeepsEveryByte)
+{
+    WriteFile(input, Pdf);
+    const std::string link = dir.Path("hardlink.pdf");
+    ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(input).c_str(), nullptr));
+    for (const std::string& same : {input, link}) {
+        EXPECT_EQ(Run(input, same), "ファイル " + same + " を作成できません");
+        EXPECT_EQ(ReadFile(input), Pdf);
+    }
+}
+
+TEST_F(WindowsFileTest, ExistingOutputIsTruncated)
+{
+    WriteFile(input, Pdf);
+    WriteFile(output, std::string(10000, 'x'));
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_EQ(ReadFile(output), Patched);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(WindowsFileTest, JapanesePathsWorkWhateverTheCodePage)
+{
+    fs::create_directory(PathOf(dir.Path("本棚")));
+    const std::string japaneseInput = dir.Path("本棚/第1巻.pdf");
+    const std::string japaneseOutput = dir.Path("本棚/第1巻 右綴じ.pdf");
+    WriteFile(japaneseInput, Pdf);
+    EXPECT_EQ(Run(japaneseInput, japaneseOutput), std::nullopt);
+    EXPECT_EQ(ReadFile(japaneseOutput), Patched);
+}
+
+TEST_F(WindowsFileTest, EmptyPaths)
+{
+    WriteFile(input, Pdf);
+    EXPECT_EQ(Run(input, ""), "ファイル  を作成できません");
+    EXPECT_EQ(Run("", output), std::nullopt);
+    EXPECT_EQ(Run(dir.Path(""), output), std::nullopt) << "a folder";
+    EXPECT_FALSE(fs::exists(PathOf(output)));
+    EXPECT_EQ(notices, 0);
+}
+
+TEST_F(WindowsFileTest, ADiscardedOutputIsRemovedThroughItsHandle)
+{
+    std::optional<TExclusiveFile> file = TExclusiveFile::CreateForWriting(output);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Write("partial", 7));
+    file->Discard(output);
+    file->Close();
+    EXPECT_FALSE(fs::exists(PathOf(output)));
+}
+
+} // namespace

@@ -66,8 +66,11 @@ private:
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t handle_; // a file descriptor, or a Windows HANDLE
     bool stream_ = false;
-    // For starting the write-back of an output that was emptied as it grows (POSIX).
-    bool emptied_ = false;
-    std::int64_t written_ = 0;
-    std::int64_t writtenBack_ = 0;
+
+    // An output that was emptied has its write-back started as it grows (on Linux).
+    struct TWriteBack {
+        bool emptied = false;
+        std::int64_t written = 0;
+        std::int64_t started = 0; // written back, or on its way
+    } writeBack_;
 };

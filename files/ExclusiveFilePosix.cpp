@@ -27,6 +27,9 @@ int OpenHeld(const std::string& path, int flags)
     return fd;
 }
 
+// A descriptor of our own for a standard stream, so that closing it leaves the stream open.
+int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
+
 bool IsRegular(int fd)
 {
     struct stat st;
@@ -71,17 +74,10 @@ TExclusiveFile::CreateForWriting(const std::string& path,
             if (size > 0 && whileEmptying)
                 whileEmptying();
         }
-        file.emptied_ = true;
+        file.writeBack_.emptied = true;
     }
     return file;
 }
-
-namespace {
-
-// A descriptor of our own for a standard stream, so that closing it leaves the stream open.
-int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
-
-} // namespace
 
 std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
 {
@@ -94,27 +90,6 @@ std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
     const int fd = DuplicateStream(STDOUT_FILENO);
     return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
 }
-
-TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)), stream_(other.stream_),
-      emptied_(other.emptied_), written_(other.written_), writtenBack_(other.writtenBack_)
-{
-}
-
-TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, NoHandle);
-        stream_ = other.stream_;
-        emptied_ = other.emptied_;
-        written_ = other.written_;
-        writtenBack_ = other.writtenBack_;
-    }
-    return *this;
-}
-
-TExclusiveFile::~TExclusiveFile() { Close(); }
 
 std::optional<std::int64_t> TExclusiveFile::Size() const
 {
@@ -146,17 +121,18 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
             return false;
         next += put;
         length -= static_cast<std::size_t>(put);
-        written_ += put;
+        writeBack_.written += put;
     }
 #ifdef __linux__
     // ext4 and XFS start writing an emptied file back in full when it is closed, which holds up
     // the caller for a long time with a large file. Starting the write-back as the file grows
     // spreads that work over the copy.
     constexpr std::int64_t WriteBackStep = 16 << 20;
-    if (emptied_ && written_ - writtenBack_ >= WriteBackStep) {
-        ::sync_file_range(static_cast<int>(handle_), writtenBack_, written_ - writtenBack_,
+    TWriteBack& w = writeBack_;
+    if (w.emptied && w.written - w.started >= WriteBackStep) {
+        ::sync_file_range(static_cast<int>(handle_), w.started, w.written - w.started,
                           SYNC_FILE_RANGE_WRITE);
-        writtenBack_ = written_;
+        w.started = w.written;
     }
 #endif
     return true;
@@ -173,8 +149,9 @@ void TExclusiveFile::Discard(const std::string& path)
     struct stat named;
     const bool removed = ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
                          named.st_ino == held.st_ino && ::unlink(path.c_str()) == 0;
-    if (!removed && ::ftruncate(fd, 0) != 0)
-        return; // nothing more can be done here
+    if (!removed) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, 0); // nothing more to try
+    }
 }
 
 bool TExclusiveFile::Close()

@@ -81,23 +81,6 @@ std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
     return handle ? std::optional(TExclusiveFile(*handle, true)) : std::nullopt;
 }
 
-TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)), stream_(other.stream_)
-{
-}
-
-TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, NoHandle);
-        stream_ = other.stream_;
-    }
-    return *this;
-}
-
-TExclusiveFile::~TExclusiveFile() { Close(); }
-
 std::optional<std::int64_t> TExclusiveFile::Size() const
 {
     LARGE_INTEGER size;

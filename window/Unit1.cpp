@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFont>
-#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +42,22 @@ QPixmap BackgroundPicture()
 
 TForm1::TForm1(TApplication& application) : Application(application)
 {
+    // The designed face's text height equals its character height; a stand-in's taller line
+    // spacing is no reason to rescale the layout.
+    const int pixelsPerInch = qRound(screen()->logicalDotsPerInchY());
+    const TFormScaling scale =
+        TFormScaling::For(pixelsPerInch, [](int fontHeight) { return fontHeight; });
+    SetUpWindow(scale);
+    CreateControls(scale);
+
+    OpenDialog1 = std::make_unique<TFileDialog>(
+        TFileDialog::TKind::Open, QStringLiteral("PDFファイル"), QStringLiteral("*.pdf"), this);
+    SaveDialog1 = std::make_unique<TFileDialog>(
+        TFileDialog::TKind::Save, QStringLiteral("PDFファイル"), QStringLiteral("*.PDF"), this);
+}
+
+void TForm1::SetUpWindow(const TFormScaling& scale)
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmoria"));
     setWindowIcon(QIcon(QStringLiteral(":/resources/icon16.png")));
@@ -54,11 +69,6 @@ TForm1::TForm1(TApplication& application) : Application(application)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    // The designed face's text height equals its character height; a stand-in's taller line
-    // spacing is no reason to rescale the layout.
-    const int pixelsPerInch = qRound(screen()->logicalDotsPerInchY());
-    const TFormScaling scale =
-        TFormScaling::For(pixelsPerInch, [](int fontHeight) { return fontHeight; });
     QFont::insertSubstitutions(FontFace, FontStandIns);
     QFont font(FontFace);
     font.setPixelSize(scale.fontHeight);
@@ -67,7 +77,10 @@ TForm1::TForm1(TApplication& application) : Application(application)
 
     setFixedSize(scale(640), scale(480));
     move(192, 114);
+}
 
+void TForm1::CreateControls(const TFormScaling& scale)
+{
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, width(), height());
@@ -76,22 +89,15 @@ TForm1::TForm1(TApplication& application) : Application(application)
 
     Button1 = MakeButton("Button1", QStringLiteral("入力ファイル"), &TForm1::Button1Click);
     Button1->setGeometry(scale(8), scale(8), scale(75), scale(20));
-    Edit1 = new QLineEdit(this);
+    Edit1 = MakeEdit("Edit1");
     Edit1->setGeometry(scale(88), scale(8), scale(449), scale(20));
     Button2 = MakeButton("Button2", QStringLiteral("出力ファイル"), &TForm1::Button2Click);
     Button2->setGeometry(scale(8), scale(32), scale(75), scale(20));
-    Edit2 = new QLineEdit(this);
+    Edit2 = MakeEdit("Edit2");
     Edit2->setGeometry(scale(88), scale(32), scale(449), scale(20));
     Button3 = MakeButton("Button3", QStringLiteral("処理実行"), &TForm1::Button3Click);
     Button3->setGeometry(scale(424), scale(64), scale(75), scale(25));
 
-    OpenDialog1 = std::make_unique<TFileDialog>(
-        TFileDialog::TKind::Open, QStringLiteral("PDFファイル"), QStringLiteral("*.pdf"), this);
-    SaveDialog1 = std::make_unique<TFileDialog>(
-        TFileDialog::TKind::Save, QStringLiteral("PDFファイル"), QStringLiteral("*.PDF"), this);
-
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Button2);
     setTabOrder(Button2, Edit2);
@@ -107,6 +113,13 @@ QPushButton* TForm1::MakeButton(const char* name, const QString& caption, void (
     connect(button, &QPushButton::clicked, this,
             [this, handler] { Application.Handle([this, handler] { (this->*handler)(); }); });
     return button;
+}
+
+QLineEdit* TForm1::MakeEdit(const char* name)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
 }
 
 TForm1::~TForm1() = default;

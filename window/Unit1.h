@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class TApplication;
 class TFileDialog;
+struct TFormScaling;
 
 // The main window: two path boxes with their buttons, the run button, and the background picture
 // beneath them, and the file dialogs that fill the boxes. It handles three events, the clicks of
@@ -35,7 +36,10 @@ public:
     void Button3Click();
 
 private:
+    void SetUpWindow(const TFormScaling& scale);
+    void CreateControls(const TFormScaling& scale);
     QPushButton* MakeButton(const char* name, const QString& caption, void (TForm1::*handler)());
+    QLineEdit* MakeEdit(const char* name);
 
     TApplication& Application;
 };

@@ -30,11 +30,11 @@ TFileDialog::TFileDialog(TKind kind, const QString& description, const QString& 
     // Only the description is shown, as in a Windows dialog's list of types.
     dialog_->setOption(QFileDialog::HideNameFilterDetails);
 #ifdef Q_OS_WIN
-    dialog_->setNameFilter(description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    const QString matched = pattern; // Windows itself matches without regard to case
 #else
-    dialog_->setNameFilter(description + QStringLiteral(" (") + CaseInsensitivePattern(pattern) +
-                           QLatin1Char(')'));
+    const QString matched = CaseInsensitivePattern(pattern);
 #endif
+    dialog_->setNameFilter(description + QStringLiteral(" (") + matched + QLatin1Char(')'));
 }
 
 bool TFileDialog::Execute()

@@ -62,7 +62,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         patch.Feed(block.data(), *got);
         progress.done += static_cast<std::int64_t>(*got);
         progress.insertions = patch.Insertions();
-        services.ProcessMessages();
+        if (services.ProcessMessages)
+            services.ProcessMessages();
         if (services.Progress)
             services.Progress(progress);
     }

@@ -43,17 +43,7 @@ std::int64_t PatchOne(const std::string& input, const std::string& output,
 {
     TExclusiveFile in = OpenInput(input);
     TExclusiveFile out = CreateOutput(output);
-    std::int64_t insertions = 0;
-    try {
-        insertions = PatchCopy(in, input, &out, output, services);
-    } catch (...) {
-        out.Discard(output);
-        throw;
-    }
-    in.Close();
-    if (!out.Close())
-        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, output));
-    return insertions;
+    return PatchAndClose(in, input, out, output, services);
 }
 
 std::int64_t CountOne(const std::string& input, const TPatchServices& services)

@@ -37,6 +37,11 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
     });
 
     TPatchProgress progress;
+    auto report = [&] {
+        progress.insertions = patch.Insertions();
+        if (services.Progress)
+            services.Progress(progress);
+    };
     if (!input.IsStream()) {
         progress.total = input.Size();
         if (!progress.total)
@@ -61,17 +66,30 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         }
         patch.Feed(block.data(), *got);
         progress.done += static_cast<std::int64_t>(*got);
-        progress.insertions = patch.Insertions();
         if (services.ProcessMessages)
             services.ProcessMessages();
-        if (services.Progress)
-            services.Progress(progress);
+        report();
     }
     if (writer && !writer->Flush())
         throw cannotWrite();
-    progress.total = progress.done;
-    progress.insertions = patch.Insertions();
-    if (services.Progress)
-        services.Progress(progress);
+    progress.total = progress.done; // now known for a stream too
+    report();
     return patch.Insertions();
+}
+
+std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
+                           TExclusiveFile& output, const std::string& OutputPath,
+                           const TPatchServices& services)
+{
+    std::int64_t insertions = 0;
+    try {
+        insertions = PatchCopy(input, InputPath, &output, OutputPath, services);
+    } catch (...) {
+        output.Discard(OutputPath);
+        throw;
+    }
+    input.Close();
+    if (!output.Close())
+        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    return insertions;
 }

@@ -16,3 +16,10 @@ class TExclusiveFile;
 // what becomes of a begun output. Returns the number of insertions.
 std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile* output,
                        const std::string& OutputPath, const TPatchServices& services);
+
+// PatchCopy from `input` into `output`, then the end of a run: on a failure the begun output is
+// discarded (the failure goes on); otherwise the input is closed, then the output, and an error
+// on closing the output is a write failure. Returns the number of insertions.
+std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
+                           TExclusiveFile& output, const std::string& OutputPath,
+                           const TPatchServices& services);

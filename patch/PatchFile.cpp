@@ -24,15 +24,6 @@ void PatchFile(const std::string& InputPath, const std::string& OutputPath,
         throw EPatchError(PatchText::WithPath(PatchText::CannotCreate, OutputPath));
     }
 
-    try {
-        PatchCopy(*input, InputPath, &*output, OutputPath, services);
-    } catch (...) {
-        output->Discard(OutputPath);
-        throw;
-    }
-
-    input->Close();
-    if (!output->Close())
-        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    PatchAndClose(*input, InputPath, *output, OutputPath, services);
     services.ShowMessage(PatchText::Completed);
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,29 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/PdfLikeInput.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// PDF-like bytes: mostly compressed-looking noise with dictionaries, and a trigger about every
-// 300 KiB, so that a gibibyte holds a few thousand.
-std::vector<std::uint8_t> PdfLikeBytes(std::size_t size, std::uint32_t seed)
-{
-    std::vector<std::uint8_t> bytes(size);
-    std::mt19937 random(seed);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(random());
-    const std::string dictionary = "\n12 0 obj <</Type/Page/Parent 3 0 R>> endobj\n";
-    const std::string trigger = "/ViewerPreferences<</FitWindow true>>";
-    for (std::size_t at = 0; at + 64 < size; at += 4096) {
-        const std::string& text = (at % (300 * 1024) < 4096) ? trigger : dictionary;
-        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    return bytes;
-}
 
 const std::vector<std::uint8_t>& Sample()
 {
@@ -84,17 +67,8 @@ struct TFiles {
     {
         const char* bytes = std::getenv("VELMORIA_BENCH_BYTES");
         size = bytes ? std::atoll(bytes) : std::int64_t{1} << 30;
-        if (fs::exists(input) && static_cast<std::int64_t>(fs::file_size(input)) == size)
-            return;
-        const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const std::int64_t chunk = 64 << 20;
-        for (std::int64_t at = 0; at < size; at += chunk) {
-            const auto piece = PdfLikeBytes(static_cast<std::size_t>(std::min(chunk, size - at)),
-                                            static_cast<std::uint32_t>(at / chunk + 2));
-            if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size()))
-                std::abort();
-        }
-        ::close(fd);
+        if (!fs::exists(input) || static_cast<std::int64_t>(fs::file_size(input)) != size)
+            WritePdfLikeFile(input, size);
     }
 };
 

@@ -1,6 +1,6 @@
 // The window's side of a run, measured against velmoria-cli in the same process and run:
 // - start-up: from before QApplication to a window shown and its first events handled;
-// - a whole run through Button3 on a large file, against velmoria-cli on the same file;
+// - a whole run through Button3 on a large PDF-like file, against velmoria-cli on the same file;
 // - the longest gap between two handlings of window events during that run, seen by a 1 ms
 //   timer that records its own lateness.
 //
@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include <sys/wait.h>
 
 #include "app/Application.h"
+#include "bench/PdfLikeInput.h"
 #include "window/Unit1.h"
 
 extern char** environ;
@@ -40,19 +39,6 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-void MakeInput(const std::string& path, long long size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::mt19937 random(7);
-    std::vector<char> chunk(1 << 20);
-    for (auto& c : chunk)
-        c = static_cast<char>(random());
-    const std::string trigger = "/ViewerPreferences<</FitWindow true>>";
-    std::copy(trigger.begin(), trigger.end(), chunk.begin() + 4096);
-    for (long long at = 0; at < size; at += static_cast<long long>(chunk.size()))
-        out.write(chunk.data(), std::min<long long>(size - at, chunk.size()));
 }
 
 double RunCli(const std::string& cli, const std::string& input, const std::string& output)
@@ -95,7 +81,7 @@ int main(int argc, char** argv)
     const auto dir = std::filesystem::temp_directory_path();
     const std::string input = (dir / "velmoria-window-bench-in.pdf").string();
     const std::string output = (dir / "velmoria-window-bench-out.pdf").string();
-    MakeInput(input, size);
+    WritePdfLikeFile(input, size);
     form.Edit1->setText(QString::fromStdString(input));
     form.Edit2->setText(QString::fromStdString(output));
 

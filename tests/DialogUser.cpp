@@ -16,8 +16,7 @@ TDialogUser::TDialogUser(const QString& path)
             return;
         }
         if (!seen.shown)
-            seen = {dialog->directory().absolutePath(), dialog->selectedFiles(),
-                    dialog->windowTitle(), dialog->nameFilters(), true};
+            seen = {dialog->selectedFiles(), dialog->windowTitle(), true};
         if (path.isEmpty()) {
             dialog->reject();
         } else {

@@ -13,10 +13,8 @@ class QFileDialog;
 class TDialogUser {
 public:
     struct TSeen {
-        QString directory;
         QStringList selected;
         QString title;
-        QStringList filters;
         bool shown = false;
     };
 

@@ -6,6 +6,8 @@
 
 #include "files/BufferedWriter.h"
 #include "files/ExclusiveFile.h"
+#include "files/FailureReason.h"
+#include "files/Interruption.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
@@ -16,16 +18,31 @@ namespace {
 // enough that a window stays responsive, large enough that the system calls cost little.
 constexpr std::size_t BlockSize = 256 * 1024;
 
+// The failure `text` about `path`, with the file layer's reason; or, when the program was asked
+// to stop (which cuts a waiting read or write short), the interruption.
+void StopIfInterrupted()
+{
+    if (const int signal = InterruptSignal())
+        throw EPatchInterrupted(signal);
+}
+
+[[noreturn]] void Fail(const char* text, const std::string& path,
+                       const std::string& reason = FailureReason())
+{
+    StopIfInterrupted();
+    throw EPatchError(text, path, reason);
+}
+
 } // namespace
 
 std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile* output,
                        const std::string& OutputPath, const TPatchServices& services)
 {
-    auto cannotRead = [&] {
-        return EPatchError(PatchText::WithPath(PatchText::CannotRead, InputPath));
-    };
-    auto cannotWrite = [&] {
-        return EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    auto cannotRead = [&] { Fail(PatchText::CannotRead, InputPath); };
+    auto cannotWrite = [&] { Fail(PatchText::CannotWrite, OutputPath); };
+    // The input grew or shrank after its size was measured: what was copied is not the file.
+    auto changed = [&] {
+        Fail(PatchText::CannotRead, InputPath, "the file changed during the run");
     };
 
     std::optional<TBufferedWriter> writer;
@@ -33,7 +50,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         writer.emplace(*output, BlockSize);
     TDirectionPatch patch([&](const std::uint8_t* data, std::size_t length) {
         if (writer && !writer->Write(data, length))
-            throw cannotWrite();
+            cannotWrite();
     });
 
     TPatchProgress progress;
@@ -45,23 +62,31 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
     if (!input.IsStream()) {
         progress.total = input.Size();
         if (!progress.total)
-            throw cannotRead();
+            cannotRead();
     }
     std::vector<std::uint8_t> block(BlockSize);
     for (;;) {
+        StopIfInterrupted();
         std::size_t want = BlockSize;
         if (progress.total) {
             want = static_cast<std::size_t>(
                 std::min<std::int64_t>(*progress.total - progress.done, BlockSize));
-            if (want == 0)
+            if (want == 0) {
+                // Bytes beyond the measured size (a size of 0 in /proc, say) are a change too.
+                const std::optional<std::size_t> more = input.Read(block.data(), 1);
+                if (!more)
+                    cannotRead();
+                if (*more != 0)
+                    changed();
                 break;
+            }
         }
         const std::optional<std::size_t> got = input.Read(block.data(), want);
         if (!got)
-            throw cannotRead();
+            cannotRead();
         if (*got == 0) {
             if (progress.total) // the file shrank under the run
-                throw cannotRead();
+                changed();
             break; // the end of a stream
         }
         patch.Feed(block.data(), *got);
@@ -71,7 +96,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         report();
     }
     if (writer && !writer->Flush())
-        throw cannotWrite();
+        cannotWrite();
     progress.total = progress.done; // now known for a stream too
     report();
     return patch.Insertions();
@@ -89,7 +114,7 @@ std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
         throw;
     }
     input.Close();
-    if (!output.Close())
-        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    if (!output.CloseOrDiscard(OutputPath))
+        throw EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
     return insertions;
 }

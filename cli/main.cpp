@@ -34,14 +34,18 @@ Marks PDF files for right-to-left page progression, the reading order of
 Japanese books and comics: "/PageDirection/R2L" is inserted right after every
 inline viewer-preferences dictionary opening ("/ViewerPreferences<<" in any
 letter case). Every other byte is copied unchanged, and nothing else of the
-PDF is parsed. An existing output is overwritten without a question.
+PDF is parsed. An existing output is overwritten without a question: it is
+emptied as the run starts.
 
 While a file is copied, it and its output are held exclusively: another
 velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. A file that fails leaves no
-output behind. "-" as INPUT reads standard input and "-" as OUTPUT writes
-standard output; streams cannot be held exclusively, and output already
-written to a stream stays written when a later read fails.
+input (directly or through a link) is refused. On Linux the hold is advisory
+(flock and record locks): programs that take no lock can still read. A file
+that fails, or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output
+behind. "-" as INPUT reads standard input and "-" as OUTPUT writes standard
+output; a stream that is the same file as the other side is refused. Streams
+and FIFOs cannot be held exclusively, and output already written to them
+stays written when a later read fails.
 
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
@@ -60,8 +64,10 @@ for a file that takes more than a second when standard error is a terminal.
 
 Exit status:
   0  every file was patched (or counted)
-  1  a file could not be found, opened, created, read or written
+  1  a file could not be found, opened, created, read or written, standard
+     output included; the message gives the system's reason
   2  the command line was wrong
+  128+N  stopped by signal N (130 for Ctrl-C)
 )";
 
 void PrintLine(const std::string& text)

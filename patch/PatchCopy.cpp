@@ -95,6 +95,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
             services.ProcessMessages();
         report();
     }
+    StopIfInterrupted(); // a signal that came while the last read waited
     if (writer && !writer->Flush())
         cannotWrite();
     progress.total = progress.done; // now known for a stream too

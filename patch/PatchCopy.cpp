@@ -18,14 +18,14 @@ namespace {
 // enough that a window stays responsive, large enough that the system calls cost little.
 constexpr std::size_t BlockSize = 256 * 1024;
 
-// The failure `text` about `path`, with the file layer's reason; or, when the program was asked
-// to stop (which cuts a waiting read or write short), the interruption.
 void StopIfInterrupted()
 {
     if (const int signal = InterruptSignal())
         throw EPatchInterrupted(signal);
 }
 
+// Raises the failure `text` about `path`, with the file layer's reason; or, when the program was
+// asked to stop (which cuts a waiting read or write short), the interruption.
 [[noreturn]] void Fail(const char* text, const std::string& path,
                        const std::string& reason = FailureReason())
 {

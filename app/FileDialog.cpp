@@ -1,5 +1,7 @@
 #include "app/FileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +37,13 @@ TFileDialog::TFileDialog(TKind kind, const QString& description, const QString& 
     const QString matched = CaseInsensitivePattern(pattern);
 #endif
     dialog_->setNameFilter(description + QStringLiteral(" (") + matched + QLatin1Char(')'));
+
+    // A name typed and confirmed with Return can leave the name completer's list open: a window
+    // of its own that would outlive the dialog and swallow the next click on the main window.
+    QObject::connect(dialog_, &QDialog::finished, dialog_, [dialog = dialog_] {
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+            completer->popup()->hide();
+    });
 }
 
 bool TFileDialog::Execute()

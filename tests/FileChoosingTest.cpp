@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -80,6 +82,38 @@ TEST_F(FileChoosingTest, CancelLeavesTheBoxesAsTheyWere)
     EXPECT_EQ(form.Edit1->text(), "a.pdf");
     EXPECT_EQ(form.OpenDialog1->FileName(), "");
     EXPECT_EQ(QDir::currentPath(), previousFolder);
+}
+
+TEST_F(FileChoosingTest, NameCompleterLeavesWithTheDialogSoTheNextClickReachesTheWindow)
+{
+    for (const char* name : {"Vol1.pdf", "Vol2.pdf"})
+        WriteFile(dir.Path(name), "%PDF");
+    QDir::setCurrent(Q(dir.Path("")));
+    form.show();
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = form.OpenDialog1->Dialog();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        const QModelIndex folder = files->index(QDir::currentPath());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(folder) == 2; }));
+        QTest::keyClicks(name, QStringLiteral("Vol"));
+        const bool listed = QTest::qWaitFor([&] { return QApplication::activePopupWidget(); });
+        EXPECT_TRUE(listed) << "the completer offers Vol1.pdf and Vol2.pdf";
+        QTest::keyClick(listed ? QApplication::activePopupWidget() : name, Qt::Key_Return);
+        if (dialog->isVisible()) // the completer took the Return: confirm as the user would
+            QTest::keyClick(name, Qt::Key_Return);
+    });
+    form.Button1->click();
+    EXPECT_EQ(form.Edit1->text(), Q(dir.Path("Vol")));
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QCompleter* completer : form.OpenDialog1->Dialog()->findChildren<QCompleter*>())
+        EXPECT_FALSE(completer->popup()->isVisible());
+    // A click through the window system, which a popup left open would take for itself.
+    QSignalSpy clicked(form.Button3, &QPushButton::clicked);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Button3->geometry().center());
+    EXPECT_EQ(clicked.size(), 1);
 }
 
 TEST_F(FileChoosingTest, RelativePathTypedAfterAConfirmIsReadFromTheDialogsFolder)

@@ -4,10 +4,9 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "app/ApplicationTitle.h"
+#include "app/MessageBox.h"
 #include "patch/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
@@ -23,9 +22,8 @@ void TApplication::ShowBox(int icon, const QString& text)
 {
     if (terminated_)
         return;
-    // Parentless, so application-modal and centred on the screen.
-    QMessageBox box(static_cast<QMessageBox::Icon>(icon), title_, text);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // Parentless, so application-modal.
+    TMessageBox box(static_cast<QMessageBox::Icon>(icon), title_, text);
     box.exec();
 }
 

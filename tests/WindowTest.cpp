@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
+#include "app/MessageBox.h"
 #include "tests/BoxCloser.h"
 #include "tests/TempDir.h"
 
@@ -26,6 +27,15 @@ namespace {
 const std::string Pdf = "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
 const std::string Patched =
     "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
+
+// As Windows shows its boxes: centred on the screen, frame included, and never so narrow that the
+// caption is cut.
+void ExpectPlacedAsOnWindows(const TBoxCloser::TBox& box)
+{
+    EXPECT_LE((box.frame.center() - box.screen.center()).manhattanLength(), 1)
+        << "centre " << box.frame.center().x() << "," << box.frame.center().y();
+    EXPECT_GE(box.frame.width(), TMessageBox::WidthForCaption(box.caption));
+}
 
 class WindowTest : public testing::Test {
 protected:
@@ -124,6 +134,7 @@ TEST_F(WindowTest, RunButtonPatchesThePathsInTheBoxesAndShowsTheNotice)
     EXPECT_EQ(user.boxes[0].text, "完了しました。");
     EXPECT_EQ(user.boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
+    ExpectPlacedAsOnWindows(user.boxes[0]);
     EXPECT_EQ(form.Edit1->text().toStdString(), dir.Path("in.pdf"))
         << "the boxes stay as they were";
 }
@@ -150,6 +161,7 @@ TEST_F(WindowTest, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
     EXPECT_EQ(user.boxes[0].text, "ファイル  を作成できません.");
     EXPECT_EQ(user.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
+    ExpectPlacedAsOnWindows(user.boxes[0]);
 
     form.Edit2->setText(QString::fromStdString(dir.Path("out.pdf")));
     form.Button3->click();

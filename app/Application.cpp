@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 
 #include "app/ApplicationTitle.h"
 #include "app/MessageBox.h"
@@ -13,6 +15,10 @@ TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applic
 {
     qt.setApplicationName(title_);
     qt.setWindowIcon(QIcon(QStringLiteral(":/resources/icon48.png")));
+    // Qt's own texts (the file dialogs, the boxes' context menu) in the user's language.
+    if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qt.installTranslator(&qtTexts_);
     connect(&qt, &QGuiApplication::lastWindowClosed, this, [this] { terminated_ = true; });
 }
 

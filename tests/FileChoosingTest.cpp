@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <memory>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -6,7 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -177,6 +181,30 @@ TEST_F(FileChoosingTest, FilterListsPdfFilesInAnyLetterCase)
     form.Button2->click();
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"B.PDF", "a.pdf", "c.Pdf"}));
+}
+
+TEST(JapaneseDesktop, QtsOwnTextsComeInJapanese)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); // as LANG=ja_JP.UTF-8 gives
+    TApplication application(*qApp);
+    TForm1 form(application);
+    QLocale::setDefault(QLocale::system());
+
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = form.OpenDialog1->Dialog();
+        texts << dialog->windowTitle()
+              << dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+        for (QAbstractButton* button : dialog->findChildren<QPushButton*>())
+            texts << button->text();
+        dialog->reject();
+    });
+    form.Button1->click();
+    const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
+    texts << menu->actions().value(0)->text();
+
+    for (const char* expected : {"開く", "ファイル名(&N):", "キャンセル", "元に戻す(&U)\tCtrl+Z"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "window/Unit1.h"
+#include "window/qt/Unit1.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "tests/BoxCloser.h"
+#include "app/qt/Application.h"
+#include "tests/qt/BoxCloser.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;

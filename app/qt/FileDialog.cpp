@@ -1,4 +1,4 @@
-#include "app/FileDialog.h"
+#include "app/qt/FileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "app/qt/Application.h"
 
 #include <exception>
 
@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/ApplicationTitle.h"
+#include "app/qt/ApplicationTitle.h"
 #include "patch/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))

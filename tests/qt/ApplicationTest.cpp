@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ApplicationTitle.h"
-#include "app/FormScaling.h"
+#include "app/qt/ApplicationTitle.h"
+#include "window/FormScaling.h"
 #include "app/JpegPicture.h"
 
 TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotAndLowerCasedAfterItsFirstLetter)

@@ -1,4 +1,4 @@
-#include "window/Unit1.h"
+#include "window/qt/Unit1.h"
 
 #include <QFile>
 #include <QFont>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/Application.h"
-#include "app/FileDialog.h"
-#include "app/FormScaling.h"
+#include "app/qt/Application.h"
+#include "app/qt/FileDialog.h"
+#include "window/FormScaling.h"
 #include "app/JpegPicture.h"
 #include "files/ChangeFileExt.h"
 #include "patch/PatchFile.h"

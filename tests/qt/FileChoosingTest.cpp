@@ -13,9 +13,9 @@
 
 #include "app/qt/Application.h"
 #include "app/qt/FileDialog.h"
+#include "tests/TempDir.h"
 #include "tests/qt/BoxCloser.h"
 #include "tests/qt/DialogUser.h"
-#include "tests/TempDir.h"
 #include "window/qt/Unit1.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include "window/qt/Unit1.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
 #include <QFont>
 #include <QImage>
@@ -9,16 +12,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/JpegPicture.h"
 #include "app/qt/Application.h"
 #include "app/qt/FileDialog.h"
 #include "window/FormScaling.h"
-#include "app/JpegPicture.h"
-#include "files/ChangeFileExt.h"
-#include "patch/PatchFile.h"
 
 namespace {
 
-const QString FontFace = QStringLiteral("ＭＳ Ｐゴシック");
 // Where the window's own face is missing (everywhere but Japanese Windows), a proportional
 // Japanese gothic designed to its widths stands in.
 const QStringList FontStandIns = {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
@@ -50,16 +50,17 @@ TForm1::TForm1(TApplication& application) : Application(application)
     SetUpWindow(scale);
     CreateControls(scale);
 
-    OpenDialog1 = std::make_unique<TFileDialog>(
-        TFileDialog::TKind::Open, QStringLiteral("PDFファイル"), QStringLiteral("*.pdf"), this);
-    SaveDialog1 = std::make_unique<TFileDialog>(
-        TFileDialog::TKind::Save, QStringLiteral("PDFファイル"), QStringLiteral("*.PDF"), this);
+    OpenDialog1 =
+        std::make_unique<TFileDialog>(Form1Description.Dialog(TDialogId::OpenDialog1), this);
+    SaveDialog1 =
+        std::make_unique<TFileDialog>(Form1Description.Dialog(TDialogId::SaveDialog1), this);
 }
 
 void TForm1::SetUpWindow(const TFormScaling& scale)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Velmoria"));
+    const TFormDescription& form = Form1Description;
+    setObjectName(QString::fromUtf8(form.name));
+    setWindowTitle(QString::fromUtf8(form.caption));
     setWindowIcon(QIcon(QStringLiteral(":/resources/icon16.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -69,76 +70,87 @@ void TForm1::SetUpWindow(const TFormScaling& scale)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    QFont::insertSubstitutions(FontFace, FontStandIns);
-    QFont font(FontFace);
+    const QString face = QString::fromUtf8(form.fontFace);
+    QFont::insertSubstitutions(face, FontStandIns);
+    QFont font(face);
     font.setPixelSize(scale.fontHeight);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
 
-    setFixedSize(scale(640), scale(480));
-    move(192, 114);
+    setFixedSize(scale(form.clientWidth), scale(form.clientHeight));
+    move(form.left, form.top);
 }
 
 void TForm1::CreateControls(const TFormScaling& scale)
 {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, width(), height());
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(BackgroundPicture());
+    std::vector<const TComponentDescription*> tabOrder;
+    for (const TComponentDescription& component : Form1Description.components) {
+        QWidget* widget = CreateComponent(component);
+        widget->setObjectName(QString::fromUtf8(component.name));
+        const TBounds& at = component.bounds;
+        widget->setGeometry(scale(at.left), scale(at.top), scale(at.width), scale(at.height));
+        components_[static_cast<std::size_t>(component.id)] = widget;
+        if (component.tabOrder >= 0)
+            tabOrder.push_back(&component);
+    }
+    std::ranges::sort(tabOrder, {}, &TComponentDescription::tabOrder);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(components_[static_cast<std::size_t>(tabOrder[i - 1]->id)],
+                    components_[static_cast<std::size_t>(tabOrder[i]->id)]);
 
-    Button1 = MakeButton("Button1", QStringLiteral("入力ファイル"), &TForm1::Button1Click);
-    Button1->setGeometry(scale(8), scale(8), scale(75), scale(20));
-    Edit1 = MakeEdit("Edit1");
-    Edit1->setGeometry(scale(88), scale(8), scale(449), scale(20));
-    Button2 = MakeButton("Button2", QStringLiteral("出力ファイル"), &TForm1::Button2Click);
-    Button2->setGeometry(scale(8), scale(32), scale(75), scale(20));
-    Edit2 = MakeEdit("Edit2");
-    Edit2->setGeometry(scale(88), scale(32), scale(449), scale(20));
-    Button3 = MakeButton("Button3", QStringLiteral("処理実行"), &TForm1::Button3Click);
-    Button3->setGeometry(scale(424), scale(64), scale(75), scale(25));
-
-    setTabOrder(Button1, Edit1);
-    setTabOrder(Edit1, Button2);
-    setTabOrder(Button2, Edit2);
-    setTabOrder(Edit2, Button3);
+    auto component = [this](TComponentId id) { return components_[static_cast<std::size_t>(id)]; };
+    Image1 = static_cast<QLabel*>(component(TComponentId::Image1));
+    Button1 = static_cast<QPushButton*>(component(TComponentId::Button1));
+    Edit1 = static_cast<QLineEdit*>(component(TComponentId::Edit1));
+    Button2 = static_cast<QPushButton*>(component(TComponentId::Button2));
+    Edit2 = static_cast<QLineEdit*>(component(TComponentId::Edit2));
+    Button3 = static_cast<QPushButton*>(component(TComponentId::Button3));
 }
 
-QPushButton* TForm1::MakeButton(const char* name, const QString& caption, void (TForm1::*handler)())
+QWidget* TForm1::CreateComponent(const TComponentDescription& component)
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false); // Enter in a path box starts nothing
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { Application.Handle([this, handler] { (this->*handler)(); }); });
-    return button;
-}
-
-QLineEdit* TForm1::MakeEdit(const char* name)
-{
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
+    switch (component.kind) {
+    case TComponentKind::Picture: {
+        auto* picture = new QLabel(this);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
+        picture->setPixmap(BackgroundPicture());
+        return picture;
+    }
+    case TComponentKind::Button: {
+        auto* button = new QPushButton(QString::fromUtf8(component.caption), this);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(false); // Enter in a path box starts nothing
+        connect(button, &QPushButton::clicked, this, [this, click = component.click] {
+            Application.Handle([this, click] { (this->*click)(); });
+        });
+        return button;
+    }
+    case TComponentKind::Edit:
+        break;
+    }
+    return new QLineEdit(this);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click()
+QLineEdit* TForm1::EditBox(TComponentId edit) const
 {
-    if (OpenDialog1->Execute())
-        Edit1->setText(OpenDialog1->FileName());
+    return static_cast<QLineEdit*>(components_[static_cast<std::size_t>(edit)]);
 }
 
-void TForm1::Button2Click()
+std::string TForm1::Text(TComponentId edit) const { return EditBox(edit)->text().toStdString(); }
+
+void TForm1::SetText(TComponentId edit, const std::string& text)
 {
-    if (SaveDialog1->Execute())
-        Edit2->setText(
-            QString::fromStdString(ChangeFileExt(SaveDialog1->FileName().toStdString(), ".pdf")));
+    EditBox(edit)->setText(QString::fromStdString(text));
 }
 
-void TForm1::Button3Click()
+std::optional<std::string> TForm1::Execute(TDialogId dialog)
 {
-    PatchFile(Edit1->text().toStdString(), Edit2->text().toStdString(),
-              Application.PatchServices());
+    TFileDialog& chosen = dialog == TDialogId::OpenDialog1 ? *OpenDialog1 : *SaveDialog1;
+    if (!chosen.Execute())
+        return std::nullopt;
+    return chosen.FileName().toStdString();
 }
+
+TPatchServices TForm1::PatchServices() { return Application.PatchServices(); }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QWidget>
+
+#include "window/Form1Handlers.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,10 +14,11 @@ class TApplication;
 class TFileDialog;
 struct TFormScaling;
 
-// The main window: two path boxes with their buttons, the run button, and the background picture
-// beneath them, and the file dialogs that fill the boxes. It handles three events, the clicks of
-// the three buttons; the texts of the two path boxes and the dialogs are all the state it keeps.
-class TForm1 : public QWidget {
+// The main window on Qt, built from Form1Description: two path boxes with their buttons, the run
+// button, the background picture beneath them, and the file dialogs that fill the boxes. It
+// handles three events, the clicks of the three buttons, through TForm1Handlers; the texts of
+// the two path boxes and the dialogs are all the state it keeps.
+class TForm1 : public QWidget, public TForm1Handlers {
     Q_OBJECT
 
 public:
@@ -31,15 +35,18 @@ public:
     std::unique_ptr<TFileDialog> OpenDialog1;
     std::unique_ptr<TFileDialog> SaveDialog1;
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+protected:
+    std::string Text(TComponentId edit) const override;
+    void SetText(TComponentId edit, const std::string& text) override;
+    std::optional<std::string> Execute(TDialogId dialog) override;
+    TPatchServices PatchServices() override;
 
 private:
     void SetUpWindow(const TFormScaling& scale);
     void CreateControls(const TFormScaling& scale);
-    QPushButton* MakeButton(const char* name, const QString& caption, void (TForm1::*handler)());
-    QLineEdit* MakeEdit(const char* name);
+    QWidget* CreateComponent(const TComponentDescription& component);
+    QLineEdit* EditBox(TComponentId edit) const;
 
     TApplication& Application;
+    std::array<QWidget*, 6> components_{}; // by TComponentId
 };

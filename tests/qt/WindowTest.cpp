@@ -1,4 +1,4 @@
-#include "window/Unit1.h"
+#include "window/qt/Unit1.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "app/MessageBox.h"
-#include "tests/BoxCloser.h"
+#include "app/qt/Application.h"
+#include "app/qt/MessageBox.h"
 #include "tests/TempDir.h"
+#include "tests/qt/BoxCloser.h"
 
 namespace fs = std::filesystem;
 
@@ -72,35 +72,29 @@ TEST_F(WindowTest, WindowSettings)
         << QFontInfo(form.font()).family().toStdString();
 }
 
-TEST_F(WindowTest, ComponentsInCreationOrderWithTheirPlacesAndCaptions)
+TEST_F(WindowTest, ComponentsAreTheDescribedOnesInCreationOrder)
 {
-    const struct {
-        QWidget* widget;
-        const char* name;
-        QRect geometry;
-        QString text;
-    } components[] = {
-        {form.Image1, "Image1", {0, 0, 640, 480}, {}},
-        {form.Button1, "Button1", {8, 8, 75, 20}, "入力ファイル"},
-        {form.Edit1, "Edit1", {88, 8, 449, 20}, ""},
-        {form.Button2, "Button2", {8, 32, 75, 20}, "出力ファイル"},
-        {form.Edit2, "Edit2", {88, 32, 449, 20}, ""},
-        {form.Button3, "Button3", {424, 64, 75, 25}, "処理実行"},
-    };
     const QObjectList children = form.children();
     int at = 0;
-    for (const auto& c : components) {
+    for (const TComponentDescription& c : Form1Description.components) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.widget->objectName(), c.name);
-        EXPECT_EQ(c.widget->geometry(), c.geometry);
-        EXPECT_EQ(children.indexOf(c.widget), at++) << "creation order";
-        if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
-            EXPECT_EQ(button->text(), c.text);
+        auto* widget = form.findChild<QWidget*>(QString::fromUtf8(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(children.indexOf(widget), at++) << "creation order";
+        const TBounds& b = c.bounds;
+        EXPECT_EQ(widget->geometry(), QRect(b.left, b.top, b.width, b.height));
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(c.kind, TComponentKind::Button);
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
             EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
             EXPECT_FALSE(button->isDefault() || button->autoDefault());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) {
-            EXPECT_EQ(edit->text(), c.text);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(c.kind, TComponentKind::Edit);
+            EXPECT_EQ(edit->text(), "");
             EXPECT_FALSE(edit->isReadOnly());
+        } else {
+            EXPECT_EQ(c.kind, TComponentKind::Picture);
+            EXPECT_EQ(widget, form.Image1);
         }
     }
     EXPECT_EQ(form.Image1->pixmap().size(), QSize(640, 480));

@@ -1,10 +1,12 @@
-#include "app/FileDialog.h"
+#include "app/qt/FileDialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include "window/FormDescription.h"
 
 QString CaseInsensitivePattern(const QString& pattern)
 {
@@ -18,25 +20,28 @@ QString CaseInsensitivePattern(const QString& pattern)
     return result;
 }
 
-TFileDialog::TFileDialog(TKind kind, const QString& description, const QString& pattern,
-                         QWidget* owner)
+TFileDialog::TFileDialog(const TFileDialogDescription& description, QWidget* owner)
     : dialog_(new QFileDialog(owner))
 {
-    dialog_->setObjectName(kind == TKind::Open ? QStringLiteral("OpenDialog1")
-                                               : QStringLiteral("SaveDialog1"));
-    dialog_->setAcceptMode(kind == TKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog_->setFileMode(QFileDialog::AnyFile);
-    dialog_->setSizeGripEnabled(true);
-    if (kind == TKind::Save)
+    const bool open = description.kind == TDialogKind::Open;
+    dialog_->setObjectName(QString::fromUtf8(description.name));
+    dialog_->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog_->setFileMode((description.options & FileMustExist) != 0 ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
+    dialog_->setSizeGripEnabled((description.options & EnableSizing) != 0);
+    if (!open && (description.options & OverwritePrompt) == 0)
         dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    keepCurrentFolder_ = (description.options & NoChangeDir) != 0;
     // Only the description is shown, as in a Windows dialog's list of types.
     dialog_->setOption(QFileDialog::HideNameFilterDetails);
+    const QString pattern = QString::fromUtf8(description.filterPattern);
 #ifdef Q_OS_WIN
     const QString matched = pattern; // Windows itself matches without regard to case
 #else
     const QString matched = CaseInsensitivePattern(pattern);
 #endif
-    dialog_->setNameFilter(description + QStringLiteral(" (") + matched + QLatin1Char(')'));
+    dialog_->setNameFilter(QString::fromUtf8(description.filterDescription) + QStringLiteral(" (") +
+                           matched + QLatin1Char(')'));
 
     // A name typed and confirmed with Return can leave the name completer's list open: a window
     // of its own that would outlive the dialog and swallow the next click on the main window.
@@ -59,6 +64,7 @@ bool TFileDialog::Execute()
     if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty())
         return false;
     fileName_ = QDir::toNativeSeparators(dialog_->selectedFiles().constFirst());
-    QDir::setCurrent(QFileInfo(fileName_).absolutePath());
+    if (!keepCurrentFolder_)
+        QDir::setCurrent(QFileInfo(fileName_).absolutePath());
     return true;
 }

@@ -17,12 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "app/FileDialog.h"
-#include "tests/BoxCloser.h"
-#include "tests/DialogUser.h"
+#include "app/qt/Application.h"
+#include "app/qt/FileDialog.h"
 #include "tests/TempDir.h"
-#include "window/Unit1.h"
+#include "tests/qt/BoxCloser.h"
+#include "tests/qt/DialogUser.h"
+#include "window/qt/Unit1.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "app/qt/Application.h"
 
 #include <exception>
 
@@ -7,8 +7,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-#include "app/ApplicationTitle.h"
-#include "app/MessageBox.h"
+#include "app/qt/ApplicationTitle.h"
+#include "app/qt/MessageBox.h"
 #include "patch/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))

@@ -1,4 +1,4 @@
-#include "tests/BoxCloser.h"
+#include "tests/qt/BoxCloser.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 
-#include "app/Application.h"
-#include "window/Unit1.h"
+#include "app/qt/Application.h"
+#include "window/qt/Unit1.h"
 
 namespace {
 

@@ -9,5 +9,7 @@ struct TProgramResult {
     std::string err;
 };
 
-// Runs a program with the given arguments and standard input, and waits for it.
-TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input = "");
+// Runs a program with the given arguments and standard input, and waits for it. `environment`
+// holds NAME=value settings that the program gets on top of this process's environment.
+TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input = "",
+                          const std::vector<std::string>& environment = {});

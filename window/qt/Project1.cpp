@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "app/qt/Application.h"
+#include "app/qt/ToolkitScaling.h"
 #include "window/qt/Unit1.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    TurnOffToolkitScaling();
     QApplication qt(argc, argv);
     TApplication Application(qt);
     try {

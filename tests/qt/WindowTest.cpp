@@ -62,7 +62,7 @@ TEST_F(WindowTest, WindowSettings)
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
-    EXPECT_EQ(form.windowIcon().availableSizes().value(0), QSize(16, 16));
+    EXPECT_EQ(form.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
     EXPECT_EQ(qApp->windowIcon().availableSizes().value(0), QSize(48, 48));
 
     EXPECT_EQ(form.font().family(), "ＭＳ Ｐゴシック");

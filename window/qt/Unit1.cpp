@@ -61,7 +61,10 @@ void TForm1::SetUpWindow(const TFormScaling& scale)
     const TFormDescription& form = Form1Description;
     setObjectName(QString::fromUtf8(form.name));
     setWindowTitle(QString::fromUtf8(form.caption));
-    setWindowIcon(QIcon(QStringLiteral(":/resources/icon16.png")));
+    // Both sizes, so that a task bar or a window switcher need not blow up the small one.
+    QIcon icon(QStringLiteral(":/resources/icon16.png"));
+    icon.addFile(QStringLiteral(":/resources/icon48.png"));
+    setWindowIcon(icon);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

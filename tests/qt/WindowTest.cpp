@@ -87,7 +87,7 @@ TEST_F(WindowTest, ComponentsAreTheDescribedOnesInCreationOrder)
             EXPECT_EQ(c.kind, TComponentKind::Button);
             EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
             EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
-            EXPECT_FALSE(button->isDefault() || button->autoDefault());
+            EXPECT_FALSE(button->isDefault());
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             EXPECT_EQ(c.kind, TComponentKind::Edit);
             EXPECT_EQ(edit->text(), "");
@@ -133,14 +133,33 @@ TEST_F(WindowTest, RunButtonPatchesThePathsInTheBoxesAndShowsTheNotice)
         << "the boxes stay as they were";
 }
 
-TEST_F(WindowTest, EnterInAPathBoxStartsNothing)
+TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButtonEnterInAPathBoxStartsNothing)
 {
     WriteFile(dir.Path("in.pdf"), Pdf);
     SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
     form.show();
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    QTest::keyClick(form.Edit2, Qt::Key_Enter);
+    QApplication::setActiveWindow(&form);
+    TBoxCloser user;
+    auto press = [](QWidget* focused, Qt::Key key) {
+        focused->setFocus();
+        QTest::keyClick(focused, key);
+    };
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        press(form.Button3, key);
+        EXPECT_EQ(user.boxes.size(), 1u) << "key " << key;
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
+        fs::remove(dir.Path("out.pdf"));
+        user.boxes.clear();
+    }
+    // Also right after a button had the focus, and with it its default look.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        press(form.Button3, Qt::Key_Tab);
+        press(form.Edit1, key);
+        press(form.Edit2, key);
+    }
     EXPECT_FALSE(fs::exists(dir.Path("out.pdf")));
+    EXPECT_TRUE(user.boxes.empty());
 }
 
 TEST_F(WindowTest, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)

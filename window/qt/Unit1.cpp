@@ -122,7 +122,9 @@ QWidget* TForm1::CreateComponent(const TComponentDescription& component)
     case TComponentKind::Button: {
         auto* button = new QPushButton(QString::fromUtf8(component.caption), this);
         button->setCursor(Qt::PointingHandCursor);
-        button->setAutoDefault(false); // Enter in a path box starts nothing
+        // Enter clicks the focused button, as on Windows. Outside a dialog that makes no button
+        // the default one: Enter in a path box still starts nothing.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, click = component.click] {
             Application.Handle([this, click] { (this->*click)(); });
         });

@@ -47,8 +47,10 @@ int TMessageBox::WidthForCaption(const QString& caption)
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
-    const int titleBarHeight = metrics.height() + 8;
-    return metrics.horizontalAdvance(caption) + 4 * titleBarHeight;
+    // Title bars centre the caption, so the room of the three buttons on one side is kept free on
+    // the other side too.
+    const int titleButton = metrics.height() + 6;
+    return metrics.horizontalAdvance(caption) + 2 * 3 * titleButton;
 }
 
 void TMessageBox::showEvent(QShowEvent* event)
@@ -57,7 +59,9 @@ void TMessageBox::showEvent(QShowEvent* event)
     const QMargins frame = FrameAround(this);
     const QRect screenArea = screen()->availableGeometry();
     const QSize outer = size().grownBy(frame);
-    // A window's position is its frame's corner.
-    move(screenArea.left() + (screenArea.width() - outer.width()) / 2,
-         screenArea.top() + (screenArea.height() - outer.height()) / 2);
+    const QPoint frameCorner(screenArea.left() + (screenArea.width() - outer.width()) / 2,
+                             screenArea.top() + (screenArea.height() - outer.height()) / 2);
+    // Placed by its client area: a window manager that has not framed the box yet would take a
+    // frame position for the client's.
+    setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }

@@ -11,7 +11,7 @@ public:
     TMessageBox(Icon icon, const QString& caption, const QString& text);
 
     // The width a box needs so that the window manager shows `caption` uncut: the caption in the
-    // title bar's bold face, and room for an icon and three buttons of a title bar's height.
+    // title bar's bold face, and room for the title bar's buttons on either side of it.
     static int WidthForCaption(const QString& caption);
 
 protected:

@@ -28,10 +28,14 @@ const std::string Pdf = "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</FitWindow
 const std::string Patched =
     "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
 
-// As Windows shows its boxes: centred on the screen, frame included, and never so narrow that the
-// caption is cut.
-void ExpectPlacedAsOnWindows(const TBoxCloser::TBox& box)
+// A notice or an error box as Windows shows it: the title as caption, one "OK" button, centred on
+// the screen with its frame, and never so narrow that the caption is cut.
+void ExpectBox(const TBoxCloser::TBox& box, const QString& caption, const QString& text, int icon)
 {
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.icon, icon);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
     EXPECT_LE((box.frame.center() - box.screen.center()).manhattanLength(), 1)
         << "centre " << box.frame.center().x() << "," << box.frame.center().y();
     EXPECT_GE(box.frame.width(), TMessageBox::WidthForCaption(box.caption));
@@ -124,11 +128,7 @@ TEST_F(WindowTest, RunButtonPatchesThePathsInTheBoxesAndShowsTheNotice)
 
     EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, application.Title());
-    EXPECT_EQ(user.boxes[0].text, "完了しました。");
-    EXPECT_EQ(user.boxes[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
-    ExpectPlacedAsOnWindows(user.boxes[0]);
+    ExpectBox(user.boxes[0], application.Title(), "完了しました。", QMessageBox::NoIcon);
     EXPECT_EQ(form.Edit1->text().toStdString(), dir.Path("in.pdf"))
         << "the boxes stay as they were";
 }
@@ -170,11 +170,8 @@ TEST_F(WindowTest, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
     form.Button3->click();
 
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, application.Title());
-    EXPECT_EQ(user.boxes[0].text, "ファイル  を作成できません.");
-    EXPECT_EQ(user.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
-    ExpectPlacedAsOnWindows(user.boxes[0]);
+    ExpectBox(user.boxes[0], application.Title(), "ファイル  を作成できません.",
+              QMessageBox::Critical);
 
     form.Edit2->setText(QString::fromStdString(dir.Path("out.pdf")));
     form.Button3->click();

@@ -185,10 +185,11 @@ TEST_F(FileChoosingTest, FilterListsPdfFilesInAnyLetterCase)
 
 TEST(JapaneseDesktop, QtsOwnTextsComeInJapanese)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); // as LANG=ja_JP.UTF-8 gives
     TApplication application(*qApp);
     TForm1 form(application);
-    QLocale::setDefault(QLocale::system());
+    QLocale::setDefault(before);
 
     QStringList texts;
     QTimer::singleShot(0, [&] {

@@ -23,9 +23,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "app/Application.h"
+#include "app/qt/Application.h"
 #include "bench/PdfLikeInput.h"
-#include "window/Unit1.h"
+#include "window/qt/Unit1.h"
 
 extern char** environ;
 

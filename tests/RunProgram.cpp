@@ -1,5 +1,6 @@
 #include "tests/RunProgram.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -19,6 +20,31 @@
 extern char** environ;
 
 namespace {
+
+// This process's environment with `settings` put in: a setting replaces a variable of its name.
+std::vector<std::string> Environment(const std::vector<std::string>& settings)
+{
+    std::vector<std::string> result;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::ranges::any_of(
+            settings, [&](const std::string& setting) { return setting.starts_with(name); });
+        if (!replaced)
+            result.push_back(entry);
+    }
+    result.insert(result.end(), settings.begin(), settings.end());
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> result;
+    for (std::string& text : strings)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
 
 std::string MakeFolder()
 {
@@ -98,14 +124,12 @@ TRunningProgram::TRunningProgram(const std::vector<std::string>& argv, const TSt
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+    std::vector<std::string> arguments = argv, variables = Environment(options.environment);
+    const std::vector<char*> args = Pointers(arguments), env = Pointers(variables);
     int spawned = 0;
     {
         TInherited inherited(options);
-        spawned = ::posix_spawn(&pid_, args[0], &actions, &attributes, args.data(), environ);
+        spawned = ::posix_spawn(&pid_, args[0], &actions, &attributes, args.data(), env.data());
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);

@@ -22,9 +22,11 @@ struct TStartOptions {
         std::string path;
         int flags = 0;
     };
-    std::vector<TRedirection> redirections;
+    std::vector<TRedirection> redirections = {};
     int ignoredSignal = 0;       // started with this signal ignored, as a shell's background job
     long long fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; 0 for none
+    // NAME=value settings that the program gets on top of this process's environment.
+    std::vector<std::string> environment = {};
 };
 
 // A program left running, whose standard input is a pipe that this object holds open.

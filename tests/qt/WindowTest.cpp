@@ -1,4 +1,4 @@
-#include "window/Unit1.h"
+#include "window/qt/Unit1.h"
 
 #include <csignal>
 #include <filesystem>
@@ -16,10 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
+#include "app/qt/Application.h"
+#include "app/qt/MessageBox.h"
 #include "patch/PatchError.h"
-#include "tests/BoxCloser.h"
 #include "tests/TempDir.h"
+#include "tests/qt/BoxCloser.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,19 @@ namespace {
 const std::string Pdf = "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
 const std::string Patched =
     "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
+
+// A notice or an error box as Windows shows it: the title as caption, one "OK" button, centred on
+// the screen with its frame, and never so narrow that the caption is cut.
+void ExpectBox(const TBoxCloser::TBox& box, const QString& caption, const QString& text, int icon)
+{
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.icon, icon);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_LE((box.frame.center() - box.screen.center()).manhattanLength(), 1)
+        << "centre " << box.frame.center().x() << "," << box.frame.center().y();
+    EXPECT_GE(box.frame.width(), TMessageBox::WidthForCaption(box.caption));
+}
 
 class WindowTest : public testing::Test {
 protected:
@@ -54,7 +68,7 @@ TEST_F(WindowTest, WindowSettings)
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
-    EXPECT_EQ(form.windowIcon().availableSizes().value(0), QSize(16, 16));
+    EXPECT_EQ(form.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
     EXPECT_EQ(qApp->windowIcon().availableSizes().value(0), QSize(48, 48));
 
     EXPECT_EQ(form.font().family(), "ＭＳ Ｐゴシック");
@@ -64,35 +78,29 @@ TEST_F(WindowTest, WindowSettings)
         << QFontInfo(form.font()).family().toStdString();
 }
 
-TEST_F(WindowTest, ComponentsInCreationOrderWithTheirPlacesAndCaptions)
+TEST_F(WindowTest, ComponentsAreTheDescribedOnesInCreationOrder)
 {
-    const struct {
-        QWidget* widget;
-        const char* name;
-        QRect geometry;
-        QString text;
-    } components[] = {
-        {form.Image1, "Image1", {0, 0, 640, 480}, {}},
-        {form.Button1, "Button1", {8, 8, 75, 20}, "入力ファイル"},
-        {form.Edit1, "Edit1", {88, 8, 449, 20}, ""},
-        {form.Button2, "Button2", {8, 32, 75, 20}, "出力ファイル"},
-        {form.Edit2, "Edit2", {88, 32, 449, 20}, ""},
-        {form.Button3, "Button3", {424, 64, 75, 25}, "処理実行"},
-    };
     const QObjectList children = form.children();
     int at = 0;
-    for (const auto& c : components) {
+    for (const TComponentDescription& c : Form1Description.components) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.widget->objectName(), c.name);
-        EXPECT_EQ(c.widget->geometry(), c.geometry);
-        EXPECT_EQ(children.indexOf(c.widget), at++) << "creation order";
-        if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
-            EXPECT_EQ(button->text(), c.text);
+        auto* widget = form.findChild<QWidget*>(QString::fromUtf8(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(children.indexOf(widget), at++) << "creation order";
+        const TBounds& b = c.bounds;
+        EXPECT_EQ(widget->geometry(), QRect(b.left, b.top, b.width, b.height));
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(c.kind, TComponentKind::Button);
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
             EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
-            EXPECT_FALSE(button->isDefault() || button->autoDefault());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) {
-            EXPECT_EQ(edit->text(), c.text);
+            EXPECT_FALSE(button->isDefault());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(c.kind, TComponentKind::Edit);
+            EXPECT_EQ(edit->text(), "");
             EXPECT_FALSE(edit->isReadOnly());
+        } else {
+            EXPECT_EQ(c.kind, TComponentKind::Picture);
+            EXPECT_EQ(widget, form.Image1);
         }
     }
     EXPECT_EQ(form.Image1->pixmap().size(), QSize(640, 480));
@@ -122,22 +130,38 @@ TEST_F(WindowTest, RunButtonPatchesThePathsInTheBoxesAndShowsTheNotice)
 
     EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, application.Title());
-    EXPECT_EQ(user.boxes[0].text, "完了しました。");
-    EXPECT_EQ(user.boxes[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
+    ExpectBox(user.boxes[0], application.Title(), "完了しました。", QMessageBox::NoIcon);
     EXPECT_EQ(form.Edit1->text().toStdString(), dir.Path("in.pdf"))
         << "the boxes stay as they were";
 }
 
-TEST_F(WindowTest, EnterInAPathBoxStartsNothing)
+TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButtonEnterInAPathBoxStartsNothing)
 {
     WriteFile(dir.Path("in.pdf"), Pdf);
     SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
     form.show();
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    QTest::keyClick(form.Edit2, Qt::Key_Enter);
+    QApplication::setActiveWindow(&form);
+    TBoxCloser user;
+    auto press = [](QWidget* focused, Qt::Key key) {
+        focused->setFocus();
+        QTest::keyClick(focused, key);
+    };
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        press(form.Button3, key);
+        EXPECT_EQ(user.boxes.size(), 1u) << "key " << key;
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
+        fs::remove(dir.Path("out.pdf"));
+        user.boxes.clear();
+    }
+    // Also right after a button had the focus, and with it its default look.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        press(form.Button3, Qt::Key_Tab);
+        press(form.Edit1, key);
+        press(form.Edit2, key);
+    }
     EXPECT_FALSE(fs::exists(dir.Path("out.pdf")));
+    EXPECT_TRUE(user.boxes.empty());
 }
 
 TEST_F(WindowTest, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
@@ -148,10 +172,8 @@ TEST_F(WindowTest, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
     form.Button3->click();
 
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, application.Title());
-    EXPECT_EQ(user.boxes[0].text, "ファイル  を作成できません.");
-    EXPECT_EQ(user.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(user.boxes[0].buttons, QStringList{"OK"});
+    ExpectBox(user.boxes[0], application.Title(), "ファイル  を作成できません.",
+              QMessageBox::Critical);
 
     form.Edit2->setText(QString::fromStdString(dir.Path("out.pdf")));
     form.Button3->click();

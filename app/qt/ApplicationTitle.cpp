@@ -1,4 +1,4 @@
-#include "app/ApplicationTitle.h"
+#include "app/qt/ApplicationTitle.h"
 
 QString ApplicationTitle(const QString& executablePath)
 {

@@ -1,4 +1,4 @@
-#include "app/FormScaling.h"
+#include "window/FormScaling.h"
 
 #include <cstdint>
 #include <cstdlib>

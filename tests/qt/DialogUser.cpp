@@ -1,4 +1,4 @@
-#include "tests/DialogUser.h"
+#include "tests/qt/DialogUser.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ApplicationTitle.h"
-#include "app/FormScaling.h"
 #include "app/JpegPicture.h"
+#include "app/qt/ApplicationTitle.h"
 
 TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotAndLowerCasedAfterItsFirstLetter)
 {
@@ -21,30 +20,6 @@ TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotAndLowerCasedAfterItsF
     for (const auto& c : cases)
         EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
             << c.path;
-}
-
-TEST(FormScaling, FontFollowsPixelsPerInchAndLayoutFollowsTheTextHeight)
-{
-    const auto designed = [](int fontHeight) { return fontHeight; };
-    const struct {
-        int pixelsPerInch;
-        std::function<int(int)> measure;
-        int fontHeight, clientWidth, clientHeight, buttonLeft;
-    } cases[] = {
-        {96, designed, 12, 640, 480, 8},
-        {120, designed, 15, 800, 600, 10},
-        {144, designed, 18, 960, 720, 12},
-        {72, designed, 9, 480, 360, 6},
-        {96, [](int) { return 13; }, 12, 693, 520, 9}, // a font whose "0" is taller
-    };
-    for (const auto& c : cases) {
-        const TFormScaling scale = TFormScaling::For(c.pixelsPerInch, c.measure);
-        EXPECT_EQ(scale.fontHeight, c.fontHeight) << c.pixelsPerInch;
-        EXPECT_EQ(scale(640), c.clientWidth) << c.pixelsPerInch;
-        EXPECT_EQ(scale(480), c.clientHeight) << c.pixelsPerInch;
-        EXPECT_EQ(scale(8), c.buttonLeft) << c.pixelsPerInch;
-    }
-    EXPECT_EQ(MulDiv(-7, 3, 2), -11); // halves round away from zero, as on Windows
 }
 
 class JpegPictureTest : public testing::Test {

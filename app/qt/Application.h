@@ -5,13 +5,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 
 #include "patch/PatchFile.h"
 
 class QApplication;
 
 // The application services the window and the patch run rely on, over Qt: the title, the
-// program icon, event processing from inside a long handler, the modal notice and the error box.
+// program icon, Qt's own texts in the user's language, event processing from inside a long
+// handler, the modal notice and the error box.
 //
 // Handlers run through Handle(), which is their boundary: a failure they raise is shown in the
 // error box and never crosses a Qt frame. Afterwards the program waits for events again.
@@ -19,7 +21,8 @@ class TApplication : public QObject {
     Q_OBJECT
 
 public:
-    // Sets the title from the executable's name and the program icon.
+    // Sets the title from the executable's name and the program icon, and loads Qt's
+    // translation for the user's locale, when there is one.
     explicit TApplication(QApplication& qt);
 
     QString Title() const { return title_; }
@@ -48,5 +51,6 @@ private:
     void ShowBox(int icon, const QString& text);
 
     QString title_;
+    QTranslator qtTexts_;
     bool terminated_ = false;
 };

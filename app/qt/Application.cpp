@@ -1,19 +1,24 @@
-#include "app/Application.h"
+#include "app/qt/Application.h"
 
 #include <exception>
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QLibraryInfo>
+#include <QLocale>
 
-#include "app/ApplicationTitle.h"
+#include "app/qt/ApplicationTitle.h"
+#include "app/qt/MessageBox.h"
 #include "patch/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {
     qt.setApplicationName(title_);
     qt.setWindowIcon(QIcon(QStringLiteral(":/resources/icon48.png")));
+    // Qt's own texts (the file dialogs, the boxes' context menu) in the user's language.
+    if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qt.installTranslator(&qtTexts_);
     connect(&qt, &QGuiApplication::lastWindowClosed, this, [this] { terminated_ = true; });
 }
 
@@ -23,9 +28,8 @@ void TApplication::ShowBox(int icon, const QString& text)
 {
     if (terminated_)
         return;
-    // Parentless, so application-modal and centred on the screen.
-    QMessageBox box(static_cast<QMessageBox::Icon>(icon), title_, text);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // Parentless, so application-modal.
+    TMessageBox box(static_cast<QMessageBox::Icon>(icon), title_, text);
     box.exec();
 }
 

@@ -1,8 +1,9 @@
-#include "tests/BoxCloser.h"
+#include "tests/qt/BoxCloser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 TBoxCloser::TBoxCloser()
 {
@@ -14,7 +15,8 @@ TBoxCloser::TBoxCloser()
         QStringList buttons;
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
-        boxes.push_back({box->windowTitle(), box->text(), box->icon(), buttons});
+        boxes.push_back({box->windowTitle(), box->text(), box->icon(), buttons,
+                         box->frameGeometry(), box->screen()->availableGeometry()});
         box->buttons().first()->click();
     });
     timer_.start();

@@ -4,23 +4,20 @@
 
 class QFileDialog;
 class QWidget;
+struct TFileDialogDescription;
 
-// A file-open or file-save dialog that lives as long as its window and remembers the full path
-// last confirmed in it: it opens with that name preselected, in that name's folder (the current
-// folder while the name is empty). One filter, one file, no title, folder or extension of its
-// own. The platform's native dialog is used where the desktop offers one, Qt's otherwise.
+// A file-open or file-save dialog on Qt, made from its description, that lives as long as its
+// window and remembers the full path last confirmed in it: it opens with that name preselected,
+// in that name's folder (the current folder while the name is empty). One filter, one file, no
+// title, folder or extension of its own. The platform's native dialog is used where the desktop
+// offers one, Qt's otherwise. Qt's dialogs have no read-only check box to hide.
 //
 // A confirmed dialog moves the process's current folder to the folder it ended in, so that a
 // relative path typed afterwards is read from there.
 class TFileDialog {
 public:
-    enum class TKind {
-        Open, // the chosen file need not exist
-        Save, // no question when the chosen file exists
-    };
-
-    // `pattern` is matched without regard to letter case, as on Windows.
-    TFileDialog(TKind kind, const QString& description, const QString& pattern, QWidget* owner);
+    // The pattern is matched without regard to letter case, as on Windows.
+    TFileDialog(const TFileDialogDescription& description, QWidget* owner);
 
     // Shows the dialog modally: true when the user confirmed a file.
     bool Execute();
@@ -34,6 +31,7 @@ public:
 private:
     QFileDialog* dialog_; // owned by the window
     QString fileName_;
+    bool keepCurrentFolder_ = false;
 };
 
 // "*.pdf" as a pattern that matches "a.PDF" and "a.Pdf" too, for file systems that care.

@@ -7,9 +7,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/Application.h"
+#include "app/qt/Application.h"
+#include "app/qt/ToolkitScaling.h"
 #include "files/Interruption.h"
-#include "window/Unit1.h"
+#include "window/qt/Unit1.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    TurnOffToolkitScaling();
     QApplication qt(argc, argv);
     TApplication Application(qt);
     // SIGINT, SIGTERM and SIGHUP end the program; a run in progress notices them by itself and

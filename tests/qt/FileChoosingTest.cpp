@@ -1,22 +1,28 @@
 #include <filesystem>
+#include <memory>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "app/FileDialog.h"
-#include "tests/BoxCloser.h"
-#include "tests/DialogUser.h"
+#include "app/qt/Application.h"
+#include "app/qt/FileDialog.h"
 #include "tests/TempDir.h"
-#include "window/Unit1.h"
+#include "tests/qt/BoxCloser.h"
+#include "tests/qt/DialogUser.h"
+#include "window/qt/Unit1.h"
 
 namespace {
 
@@ -82,6 +88,38 @@ TEST_F(FileChoosingTest, CancelLeavesTheBoxesAsTheyWere)
     EXPECT_EQ(QDir::currentPath(), previousFolder);
 }
 
+TEST_F(FileChoosingTest, NameCompleterLeavesWithTheDialogSoTheNextClickReachesTheWindow)
+{
+    for (const char* name : {"Vol1.pdf", "Vol2.pdf"})
+        WriteFile(dir.Path(name), "%PDF");
+    QDir::setCurrent(Q(dir.Path("")));
+    form.show();
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = form.OpenDialog1->Dialog();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        const QModelIndex folder = files->index(QDir::currentPath());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(folder) == 2; }));
+        QTest::keyClicks(name, QStringLiteral("Vol"));
+        const bool listed = QTest::qWaitFor([&] { return QApplication::activePopupWidget(); });
+        EXPECT_TRUE(listed) << "the completer offers Vol1.pdf and Vol2.pdf";
+        QTest::keyClick(listed ? QApplication::activePopupWidget() : name, Qt::Key_Return);
+        if (dialog->isVisible()) // the completer took the Return: confirm as the user would
+            QTest::keyClick(name, Qt::Key_Return);
+    });
+    form.Button1->click();
+    EXPECT_EQ(form.Edit1->text(), Q(dir.Path("Vol")));
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QCompleter* completer : form.OpenDialog1->Dialog()->findChildren<QCompleter*>())
+        EXPECT_FALSE(completer->popup()->isVisible());
+    // A click through the window system, which a popup left open would take for itself.
+    QSignalSpy clicked(form.Button3, &QPushButton::clicked);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Button3->geometry().center());
+    EXPECT_EQ(clicked.size(), 1);
+}
+
 TEST_F(FileChoosingTest, RelativePathTypedAfterAConfirmIsReadFromTheDialogsFolder)
 {
     WriteFile(dir.Path("in.pdf"), "<</ViewerPreferences<<>>>>");
@@ -143,6 +181,31 @@ TEST_F(FileChoosingTest, FilterListsPdfFilesInAnyLetterCase)
     form.Button2->click();
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"B.PDF", "a.pdf", "c.Pdf"}));
+}
+
+TEST(JapaneseDesktop, QtsOwnTextsComeInJapanese)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); // as LANG=ja_JP.UTF-8 gives
+    TApplication application(*qApp);
+    TForm1 form(application);
+    QLocale::setDefault(before);
+
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = form.OpenDialog1->Dialog();
+        texts << dialog->windowTitle()
+              << dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+        for (QAbstractButton* button : dialog->findChildren<QPushButton*>())
+            texts << button->text();
+        dialog->reject();
+    });
+    form.Button1->click();
+    const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
+    texts << menu->actions().value(0)->text();
+
+    for (const char* expected : {"開く", "ファイル名(&N):", "キャンセル", "元に戻す(&U)\tCtrl+Z"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <vector>
@@ -13,6 +14,8 @@ public:
         QString text;
         int icon; // a QMessageBox::Icon
         QStringList buttons;
+        QRect frame;  // where it was shown, frame included
+        QRect screen; // the screen's area for windows
     };
 
     TBoxCloser();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "patch/PatchServices.h"
+#include "window/FormDescription.h"
+
+// The three click handlers of TForm1, written once for every toolkit. A toolkit's TForm1
+// derives from this and gives the handlers what they need of its controls; texts are UTF-8.
+// Failures are raised to the caller, the toolkit's handler boundary, which shows the error box.
+class TForm1Handlers {
+public:
+    // Chooses the input with OpenDialog1 and puts its full path into Edit1.
+    void Button1Click();
+    // Chooses the output with SaveDialog1 and puts its full path, with ".pdf" as its extension,
+    // into Edit2.
+    void Button2Click();
+    // Runs PatchFile on the texts of Edit1 and Edit2.
+    void Button3Click();
+
+protected:
+    ~TForm1Handlers() = default;
+
+    virtual std::string Text(TComponentId edit) const = 0;
+    virtual void SetText(TComponentId edit, const std::string& text) = 0;
+    // Shows the dialog modally: the full path confirmed in it, or nothing when cancelled.
+    virtual std::optional<std::string> Execute(TDialogId dialog) = 0;
+    virtual TPatchServices PatchServices() = 0;
+};

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -16,6 +17,9 @@
 #include "cli/ProgressBar.h"
 #include "files/PathText.h"
 #include "patch/PatchError.h"
+#ifdef VELMORIA_STANDARD
+#include "standard/StandardOptions.h"
+#endif
 
 namespace {
 
@@ -92,6 +96,24 @@ void Report(const std::string& input, const std::string& output, std::int64_t in
                      static_cast<long long>(insertions), insertions == 1 ? "" : "s");
 }
 
+#ifdef VELMORIA_STANDARD
+void ReportStandard(const std::string& input, const std::string& output,
+                    const TStandardPlan& plan, bool quiet)
+{
+    const std::string in = Named(input, "standard input");
+    for (const std::string& warning : plan.warnings)
+        std::fprintf(stderr, "velmoria-cli: warning: %s: %s\n", in.c_str(), warning.c_str());
+    if (quiet)
+        return;
+    if (plan.revision.empty())
+        std::fprintf(stderr, "velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
+                     in.c_str(), Named(output, "standard output").c_str());
+    else
+        std::fprintf(stderr, "velmoria-cli: %s -> %s: appended a revision: %s\n", in.c_str(),
+                     Named(output, "standard output").c_str(), plan.changes.c_str());
+}
+#endif
+
 // Patches or counts one file at a time; false when it failed.
 class TRunner {
 public:
@@ -99,6 +121,16 @@ public:
 
     bool Patch(const std::string& input, const std::string& output)
     {
+#ifdef VELMORIA_STANDARD
+        if (options_.standard) {
+            const auto plan = Attempt(input, [&](const TPatchServices& services) {
+                return StandardOne(input, output, standard_, services);
+            });
+            if (plan)
+                ReportStandard(input, output, *plan, options_.quiet);
+            return plan.has_value();
+        }
+#endif
         const std::optional<std::int64_t> insertions =
             Attempt(input, [&](const TPatchServices& services) {
                 return PatchOne(input, output, services);
@@ -110,6 +142,19 @@ public:
 
     bool Count(const std::string& input)
     {
+#ifdef VELMORIA_STANDARD
+        if (options_.standard) {
+            const auto plan = Attempt(
+                input, [&](const TPatchServices&) { return StandardCountOne(input, standard_); });
+            if (plan) {
+                std::printf("%s: %s\n", input.c_str(),
+                            plan->revision.empty() ? "nothing to append, it already says all that was asked"
+                                                   : ("would append " + plan->changes).c_str());
+                ReportStandard(input, input, *plan, true);
+            }
+            return plan.has_value();
+        }
+#endif
         const std::optional<std::int64_t> insertions = Attempt(
             input, [&](const TPatchServices& services) { return CountOne(input, services); });
         if (insertions)
@@ -117,10 +162,27 @@ public:
         return insertions.has_value();
     }
 
+#ifdef VELMORIA_STANDARD
+    // The password of --password-file, read once for every file; false when it cannot be.
+    bool ReadPassword()
+    {
+        if (options_.passwordFile.empty())
+            return true;
+        try {
+            standard_.password = ReadPasswordFile(options_.passwordFile);
+            return true;
+        } catch (const std::exception& error) {
+            PrintFailure(error.what());
+            return false;
+        }
+    }
+#endif
+
 private:
     // Runs one file's work under a progress bar, which is gone before anything else is printed.
     template <typename Work>
-    std::optional<std::int64_t> Attempt(const std::string& input, Work work)
+    auto Attempt(const std::string& input, Work work)
+        -> std::optional<std::invoke_result_t<Work, const TPatchServices&>>
     {
         try {
             TProgressBar bar(Named(input, "standard input"),
@@ -138,6 +200,9 @@ private:
     }
 
     const TCliOptions& options_;
+#ifdef VELMORIA_STANDARD
+    TStandardOptions standard_{.layout = options_.layout, .password = std::nullopt};
+#endif
 };
 
 int RunBatch(const TCliOptions& options, TRunner& runner)
@@ -171,6 +236,17 @@ int main(int argc, char** argv)
         return UsageError(parsed.problem);
     const TCliOptions& options = *parsed.options;
     TRunner runner(options);
+#ifdef VELMORIA_STANDARD
+    if (options.standard && !runner.ReadPassword())
+        return Failure;
+#else
+    if (options.standard) {
+        std::fputs("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
+                   "which this build was made without\n",
+                   stderr);
+        return Usage;
+    }
+#endif
 
     switch (options.mode) {
     case TCliOptions::TMode::Help:

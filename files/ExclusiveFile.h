@@ -46,6 +46,10 @@ public:
     // Reads up to `length` bytes: the count read, 0 at the end of the file, empty on an error.
     std::optional<std::size_t> Read(void* buffer, std::size_t length);
 
+    // Reads up to `length` bytes at `offset`, leaving the position of Read alone: the count read,
+    // 0 at or past the end, empty on an error. For files only, not streams.
+    std::optional<std::size_t> ReadAt(std::int64_t offset, void* buffer, std::size_t length);
+
     // Writes all `length` bytes; false on an error (a full disk, say).
     bool Write(const void* data, std::size_t length);
 

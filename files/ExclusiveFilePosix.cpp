@@ -110,6 +110,18 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
     }
 }
 
+std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
+                                                 std::size_t length)
+{
+    for (;;) {
+        const ssize_t got = ::pread(static_cast<int>(handle_), buffer, length, offset);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
 bool TExclusiveFile::Write(const void* data, std::size_t length)
 {
     auto* next = static_cast<const unsigned char*>(data);

@@ -1,0 +1,69 @@
+#include "standard/StandardCopy.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "files/BufferedWriter.h"
+#include "files/ExclusiveFile.h"
+#include "patch/PatchError.h"
+#include "patch/PatchText.h"
+#include "standard/HeldFileSource.h"
+#include "standard/StandardPdf.h"
+
+namespace {
+
+constexpr std::size_t BlockSize = 256 * 1024;
+
+void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
+                   const std::string& OutputPath, const TStandardPlan& plan,
+                   const TPatchServices& services)
+{
+    auto cannotWrite = [&] {
+        return EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    };
+    TBufferedWriter writer(output, BlockSize);
+    std::vector<char> block(BlockSize);
+    TPatchProgress progress{.done = 0, .total = plan.inputSize};
+    while (progress.done < plan.inputSize) {
+        const auto want =
+            static_cast<std::size_t>(std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
+        const std::optional<std::size_t> got = input.Read(block.data(), want);
+        if (!got || *got == 0) // an error, or a file that shrank under the run
+            throw EPatchError(PatchText::WithPath(PatchText::CannotRead, InputPath));
+        if (!writer.Write(block.data(), *got))
+            throw cannotWrite();
+        progress.done += static_cast<std::int64_t>(*got);
+        if (services.ProcessMessages)
+            services.ProcessMessages();
+        if (services.Progress)
+            services.Progress(progress);
+    }
+    if (!writer.Write(plan.revision.data(), plan.revision.size()) || !writer.Flush())
+        throw cannotWrite();
+}
+
+} // namespace
+
+void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
+                          TExclusiveFile& output, const std::string& OutputPath,
+                          const TStandardPlan& plan, const TStandardOptions& options,
+                          const TPatchServices& services)
+{
+    try {
+        CopyAndAppend(input, InputPath, output, OutputPath, plan, services);
+        // A stream cannot be read back; the planned bytes were read back before writing began.
+        if (!output.IsStream()) {
+            const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
+            CheckReadsBack(std::make_shared<THeldFileSource>(output, written, OutputPath),
+                           OutputPath, options, "it was removed");
+        }
+    } catch (...) {
+        output.Discard(OutputPath);
+        throw;
+    }
+    input.Close();
+    if (!output.Close())
+        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+}

@@ -97,8 +97,8 @@ void Report(const std::string& input, const std::string& output, std::int64_t in
 }
 
 #ifdef VELMORIA_STANDARD
-void ReportStandard(const std::string& input, const std::string& output,
-                    const TStandardPlan& plan, bool quiet)
+void ReportStandard(const std::string& input, const std::string& output, const TStandardPlan& plan,
+                    bool quiet)
 {
     const std::string in = Named(input, "standard input");
     for (const std::string& warning : plan.warnings)
@@ -106,7 +106,8 @@ void ReportStandard(const std::string& input, const std::string& output,
     if (quiet)
         return;
     if (plan.revision.empty())
-        std::fprintf(stderr, "velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
+        std::fprintf(stderr,
+                     "velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
                      in.c_str(), Named(output, "standard output").c_str());
     else
         std::fprintf(stderr, "velmoria-cli: %s -> %s: appended a revision: %s\n", in.c_str(),
@@ -148,8 +149,9 @@ public:
                 input, [&](const TPatchServices&) { return StandardCountOne(input, standard_); });
             if (plan) {
                 std::printf("%s: %s\n", input.c_str(),
-                            plan->revision.empty() ? "nothing to append, it already says all that was asked"
-                                                   : ("would append " + plan->changes).c_str());
+                            plan->revision.empty()
+                                ? "nothing to append, it already says all that was asked"
+                                : ("would append " + plan->changes).c_str());
                 ReportStandard(input, input, *plan, true);
             }
             return plan.has_value();

@@ -111,7 +111,7 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
 }
 
 std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
-                                                 std::size_t length)
+                                                  std::size_t length)
 {
     for (;;) {
         const ssize_t got = ::pread(static_cast<int>(handle_), buffer, length, offset);

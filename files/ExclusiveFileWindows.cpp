@@ -99,7 +99,7 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
 }
 
 std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
-                                                 std::size_t length)
+                                                  std::size_t length)
 {
     // On a handle opened for synchronous access, ReadFile with an offset moves the file pointer
     // too, so it is put back afterwards.

@@ -17,10 +17,11 @@ std::string HexString(const std::string& bytes)
 std::string ObjectText(QPDFObjectHandle object, const TStringCipher& cipher)
 {
     if (object.isIndirect())
-        return std::to_string(object.getObjectID()) + " " +
-               std::to_string(object.getGeneration()) + " R";
+        return std::to_string(object.getObjectID()) + " " + std::to_string(object.getGeneration()) +
+               " R";
     if (object.isString())
-        return cipher.Plain() ? object.unparse() : HexString(cipher.Encrypt(object.getStringValue()));
+        return cipher.Plain() ? object.unparse()
+                              : HexString(cipher.Encrypt(object.getStringValue()));
     if (object.isArray()) {
         std::string text = "[";
         for (QPDFObjectHandle& item : object.aitems())

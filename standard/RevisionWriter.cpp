@@ -23,7 +23,8 @@ std::string Padded(std::int64_t value, int width)
 
 std::string TrailerEntries(const TRevisionTrailer& trailer, int size)
 {
-    std::string text = "/Size " + std::to_string(size) + " /Prev " + std::to_string(trailer.previous);
+    std::string text =
+        "/Size " + std::to_string(size) + " /Prev " + std::to_string(trailer.previous);
     for (const auto& [key, value] : trailer.entries)
         text += " " + key + " " + value;
     return text;
@@ -90,11 +91,11 @@ std::string WriteRevision(std::int64_t fileSize, bool endsWithLineBreak,
     for (const TRevisionObject& object : objects) {
         entries[object.number] = {fileSize + static_cast<std::int64_t>(text.size()),
                                   object.generation};
-        text += std::to_string(object.number) + " " + std::to_string(object.generation) +
-                " obj\n" + object.value + "\nendobj\n";
+        text += std::to_string(object.number) + " " + std::to_string(object.generation) + " obj\n" +
+                object.value + "\nendobj\n";
     }
     const std::int64_t xref = fileSize + static_cast<std::int64_t>(text.size());
-    text += kind == TXrefKind::Table ? XrefTable(entries, trailer)
-                                     : XrefStream(entries, xref, trailer);
+    text +=
+        kind == TXrefKind::Table ? XrefTable(entries, trailer) : XrefStream(entries, xref, trailer);
     return text + "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }

@@ -27,8 +27,8 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
     std::vector<char> block(BlockSize);
     TPatchProgress progress{.done = 0, .total = plan.inputSize};
     while (progress.done < plan.inputSize) {
-        const auto want =
-            static_cast<std::size_t>(std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
+        const auto want = static_cast<std::size_t>(
+            std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
         const std::optional<std::size_t> got = input.Read(block.data(), want);
         if (!got || *got == 0) // an error, or a file that shrank under the run
             throw EPatchError(PatchText::WithPath(PatchText::CannotRead, InputPath));

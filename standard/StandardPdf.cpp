@@ -24,8 +24,9 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source, const
             throw EPatchError(std::string(failure.what()) + "; " + outcome);
         throw EPatchError(password ? "the password from --password-file does not open " + name +
                                          "; " + outcome
-                                   : name + " needs a password: give it with --password-file "
-                                            "FILE; " +
+                                   : name +
+                                         " needs a password: give it with --password-file "
+                                         "FILE; " +
                                          outcome);
     }
     return pdf;

@@ -29,14 +29,12 @@ void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name
                     const TStandardOptions& options, const std::string& outcome);
 
 // Runs `work`, turning a failure of libqpdf into EPatchError ending in `outcome`.
-template <typename Work>
-auto WithLibraryFailures(const std::string& outcome, Work work);
+template <typename Work> auto WithLibraryFailures(const std::string& outcome, Work work);
 
 // Implementation of the template.
 [[noreturn]] void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome);
 
-template <typename Work>
-auto WithLibraryFailures(const std::string& outcome, Work work)
+template <typename Work> auto WithLibraryFailures(const std::string& outcome, Work work)
 {
     try {
         return work();

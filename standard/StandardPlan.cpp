@@ -211,10 +211,11 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
     plan.inputSize = *size;
 
     WithLibraryFailures(NothingWritten, [&] {
-        const std::unique_ptr<QPDF> pdf = OpenStandardPdf(
-            std::make_shared<THeldFileSource>(input, *size, InputPath), InputPath,
-            options.password, NothingWritten);
-        const std::vector<TRevisionObject> objects = TPlanner(*pdf, InputPath, options).Objects(plan);
+        const std::unique_ptr<QPDF> pdf =
+            OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size, InputPath), InputPath,
+                            options.password, NothingWritten);
+        const std::vector<TRevisionObject> objects =
+            TPlanner(*pdf, InputPath, options).Objects(plan);
         RefuseWarnings(*pdf, InputPath, NothingWritten);
         if (objects.empty())
             return;

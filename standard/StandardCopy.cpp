@@ -57,7 +57,7 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
         if (!output.IsStream()) {
             const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
             CheckReadsBack(std::make_shared<THeldFileSource>(output, written, OutputPath),
-                           OutputPath, options, "it was removed");
+                           OutputPath, options, plan.objects, "it was removed");
         }
     } catch (...) {
         output.Discard(OutputPath);

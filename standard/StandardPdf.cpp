@@ -3,6 +3,8 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "patch/PatchError.h"
+#include "standard/ObjectText.h"
+#include "standard/StringCipher.h"
 
 void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome)
 {
@@ -48,7 +50,8 @@ void RefuseWarnings(QPDF& pdf, const std::string& name, const std::string& outco
 }
 
 void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name,
-                    const TStandardOptions& options, const std::string& outcome)
+                    const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
+                    const std::string& outcome)
 {
     WithLibraryFailures(outcome, [&] {
         const std::unique_ptr<QPDF> pdf = OpenStandardPdf(source, name, options.password, outcome);
@@ -57,10 +60,13 @@ void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name
             Entry(Entry(root, "/ViewerPreferences"), "/Direction").isNameAndEquals("/R2L");
         const bool laidOut = options.layout.empty() ||
                              Entry(root, "/PageLayout").isNameAndEquals("/" + options.layout);
+        bool asPlanned = true;
+        for (const TRevisionObject& object : objects)
+            asPlanned = asPlanned &&
+                        ObjectText(pdf->getObject(object.number, object.generation).shallowCopy(),
+                                   TStringCipher()) == object.value;
         RefuseWarnings(*pdf, name, outcome);
-        if (!rightToLeft || !laidOut)
-            throw EPatchError(name + " does not read back as /Direction /R2L" +
-                              (options.layout.empty() ? "" : " /PageLayout /" + options.layout) +
-                              "; " + outcome);
+        if (!rightToLeft || !laidOut || !asPlanned)
+            throw EPatchError(name + " does not read back as planned; " + outcome);
     });
 }

@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
 
 // libqpdf opened on `source` (named `name` in messages) with warnings collected rather than
@@ -24,9 +25,11 @@ QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
 void RefuseWarnings(QPDF& pdf, const std::string& name, const std::string& outcome);
 
 // Opens `source` again as a reader would and raises EPatchError ending in `outcome` unless its
-// catalog says /Direction /R2L (and the asked /PageLayout) with no warning from libqpdf.
+// catalog says /Direction /R2L (and the asked /PageLayout) with no warning from libqpdf, and
+// each of `objects` (strings decrypted) reads back exactly as it was planned.
 void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name,
-                    const TStandardOptions& options, const std::string& outcome);
+                    const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
+                    const std::string& outcome);
 
 // Runs `work`, turning a failure of libqpdf into EPatchError ending in `outcome`.
 template <typename Work> auto WithLibraryFailures(const std::string& outcome, Work work);

@@ -130,7 +130,8 @@ public:
     {
     }
 
-    // The objects of the revision; none when the catalog already says everything asked.
+    // The objects of the revision, as written; none when the catalog already says everything
+    // asked. plan.objects gets them as a reader sees them.
     std::vector<TRevisionObject> Objects(TStandardPlan& plan)
     {
         root_ = pdf_.getTrailer().getKey("/Root");
@@ -171,21 +172,23 @@ public:
                                           : QPDFObjectHandle::newDictionary();
             merged.replaceKey("/Direction", QPDFObjectHandle::newName("/R2L"));
             if (preferences.isIndirect()) {
-                objects.push_back(Revised(preferences, merged));
+                objects.push_back(Revised(preferences, merged, plan));
             } else {
                 catalog.replaceKey("/ViewerPreferences", merged);
                 catalogChanged = true;
             }
         }
         if (catalogChanged)
-            objects.push_back(Revised(root_, catalog));
+            objects.push_back(Revised(root_, catalog, plan));
         return objects;
     }
 
 private:
-    TRevisionObject Revised(QPDFObjectHandle original, QPDFObjectHandle value) const
+    TRevisionObject Revised(QPDFObjectHandle original, QPDFObjectHandle value,
+                            TStandardPlan& plan) const
     {
         const int number = original.getObjectID(), generation = original.getGeneration();
+        plan.objects.push_back({number, generation, ObjectText(value, TStringCipher())});
         return {number, generation,
                 ObjectText(value, TStringCipher(pdf_, number, generation, name_))};
     }
@@ -225,6 +228,6 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
                                       CarriedTrailer(pdf->getTrailer(), last, InputPath));
     });
     CheckReadsBack(std::make_shared<THeldFileSource>(input, *size, InputPath, plan.revision),
-                   InputPath, options, NothingWritten);
+                   InputPath, options, plan.objects, NothingWritten);
     return plan;
 }

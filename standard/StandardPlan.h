@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
 
 class TExclusiveFile;
@@ -11,8 +12,10 @@ class TExclusiveFile;
 // What the standard mode will do to one file, decided before any output is touched.
 struct TStandardPlan {
     std::int64_t inputSize = 0;
-    std::string revision;              // the bytes to append; empty when the file already says it
-    std::string changes;               // what the revision sets: "/Direction /R2L", ...
+    std::string revision; // the bytes to append; empty when the file already says it
+    std::string changes;  // what the revision sets: "/Direction /R2L", ...
+    // The revised objects as a reader sees them, strings decrypted: what reading back must find.
+    std::vector<TRevisionObject> objects;
     std::vector<std::string> warnings; // what the user should know about the result
 };
 

@@ -10,6 +10,9 @@ class QPDF;
 // without encryption, or whose string filter is Identity, keeps strings as they are.
 class TStringCipher {
 public:
+    // Strings as they are: how a reader sees them once decrypted.
+    TStringCipher() = default;
+
     // For object `number` `generation` of `pdf`, which must be open. Raises EPatchError naming
     // `name` for a string method that cannot be written.
     TStringCipher(QPDF& pdf, int number, int generation, const std::string& name);

@@ -29,39 +29,77 @@ constexpr std::string_view HelpText =
     R"(Usage: velmoria-cli [-q] INPUT OUTPUT
        velmoria-cli [-q] -o FOLDER FILE...
        velmoria-cli --count FILE...
+       velmoria-cli --standard [--layout NAME] [--password-file FILE] [-q]
+                    INPUT OUTPUT | -o FOLDER FILE... | --count FILE...
 
 Marks PDF files for right-to-left page progression, the reading order of
-Japanese books and comics: "/PageDirection/R2L" is inserted right after every
+Japanese books and comics, in one of two ways.
+
+Insertion (the default): "/PageDirection/R2L" is inserted right after every
 inline viewer-preferences dictionary opening ("/ViewerPreferences<<" in any
 letter case). Every other byte is copied unchanged, and nothing else of the
-PDF is parsed. An existing output is overwritten without a question.
+PDF is parsed. A file without such an opening gets an unchanged copy.
 
-While a file is copied, it and its output are held exclusively: another
-velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. A file that fails leaves no
-output behind. "-" as INPUT reads standard input and "-" as OUTPUT writes
-standard output; streams cannot be held exclusively, and output already
-written to a stream stays written when a later read fails.
+Standard (--standard): the output is the input's bytes, unchanged, followed
+by one appended revision (an incremental update) whose catalog says
+/ViewerPreferences <</Direction /R2L>>, the key of the PDF standard. It works
+for any PDF that libqpdf reads without having to repair it, encrypted ones
+included; a file that already says /Direction /R2L gets an identical copy.
+
+Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
+Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
+/PageDirection, so use the insertion only where a workflow expects it. pdf.js
+(Firefox), Chrome, Okular, Evince and mupdf ignore both and have a setting.
+
+An existing output is overwritten without a question. While a file is
+copied, it and its output are held exclusively: another velmoria-cli or
+Velmoria cannot open them, and an output that names its input (directly or
+through a link) is refused. A file that fails leaves no output behind. "-" as
+INPUT reads standard input and "-" as OUTPUT writes standard output; streams
+cannot be held exclusively, and output already written to a stream stays
+written when a later read fails. --standard reads its input out of order, so
+it takes no standard input.
 
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
                            go on past a file that fails
   -c, --count              print "FILE: N", the number of insertions that
-                           each FILE would get, and write nothing
-  -q, --quiet              print no line per file (failures are still told)
+                           each FILE would get (with --standard: what would
+                           be appended), and write nothing
+      --standard           set /Direction /R2L by an appended revision
+      --layout NAME        with --standard, also set /PageLayout: SinglePage,
+                           OneColumn, TwoColumnLeft, TwoColumnRight,
+                           TwoPageLeft or TwoPageRight (a book with a cover
+                           page reads best in TwoPageRight)
+      --password-file FILE with --standard, the password of files that need
+                           one to be opened: the content of FILE without a
+                           final line break (never on the command line, where
+                           other users could read it)
+  -q, --quiet              print no line per file (failures and the warnings
+                           of --standard are still told)
   -h, --help               show this help and exit
       --version            show the version and exit
   --                       treat every later argument as a file name
 
 After each file, a line on standard error gives both paths and the number of
 insertions, or warns that the file holds no inline viewer-preferences
-dictionary, so that the output is an unchanged copy. A progress bar is shown
-for a file that takes more than a second when standard error is a terminal.
+dictionary, so that the output is an unchanged copy; with --standard it says
+what the revision sets, or that the output is an identical copy. --standard
+warns when it replaces /Direction /L2R, when a file is signed (the signed
+bytes stay as they were, but the signatures no longer cover the whole file)
+and when a linearized file loses fast web view. It refuses, writing nothing, a
+damaged file (listing what libqpdf had to repair), a file that needs a
+password it was not given, and a certified file that allows no change; every
+output is read back with libqpdf before it counts as done. A progress bar is
+shown for a file that takes more than a second when standard error is a
+terminal.
 
 Exit status:
   0  every file was patched (or counted)
-  1  a file could not be found, opened, created, read or written
-  2  the command line was wrong
+  1  a file could not be found, opened, created, read or written, or
+     --standard refused it
+  2  the command line was wrong, or asked for --standard in a build made
+     without libqpdf (the Windows builds)
 )";
 
 void PrintFailure(const std::string& message)

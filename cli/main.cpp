@@ -33,32 +33,35 @@ constexpr std::string_view HelpText =
                     INPUT OUTPUT | -o FOLDER FILE... | --count FILE...
 
 Marks PDF files for right-to-left page progression, the reading order of
-Japanese books and comics, in one of two ways.
-
-Insertion (the default): "/PageDirection/R2L" is inserted right after every
+Japanese books and comics: "/PageDirection/R2L" is inserted right after every
 inline viewer-preferences dictionary opening ("/ViewerPreferences<<" in any
 letter case). Every other byte is copied unchanged, and nothing else of the
-PDF is parsed. A file without such an opening gets an unchanged copy.
+PDF is parsed. An existing output is overwritten without a question.
 
-Standard (--standard): the output is the input's bytes, unchanged, followed
+With --standard, the output is instead the input's bytes, unchanged, followed
 by one appended revision (an incremental update) whose catalog says
-/ViewerPreferences <</Direction /R2L>>, the key of the PDF standard. It works
-for any PDF that libqpdf reads without having to repair it, encrypted ones
-included; a file that already says /Direction /R2L gets an identical copy.
+/ViewerPreferences <</Direction /R2L>>, the entry of the PDF standard. It
+works for any PDF that libqpdf reads without repairs, encrypted ones
+included. A file that already says /Direction /R2L gets an identical copy.
+It warns when it replaces /Direction /L2R, when a file is signed (the signed
+bytes stay as they were, but the signatures no longer cover the whole file)
+and when a linearized file loses fast web view. It refuses, writing nothing,
+a damaged file (listing what libqpdf had to repair), a file that needs a
+password it was not given, and a certified file that allows no change. Every
+output is read back with libqpdf before it counts as done. The input is read
+out of order, so it cannot be standard input.
 
 Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
 Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
 /PageDirection, so use the insertion only where a workflow expects it. pdf.js
 (Firefox), Chrome, Okular, Evince and mupdf ignore both and have a setting.
 
-An existing output is overwritten without a question. While a file is
-copied, it and its output are held exclusively: another velmoria-cli or
-Velmoria cannot open them, and an output that names its input (directly or
-through a link) is refused. A file that fails leaves no output behind. "-" as
-INPUT reads standard input and "-" as OUTPUT writes standard output; streams
-cannot be held exclusively, and output already written to a stream stays
-written when a later read fails. --standard reads its input out of order, so
-it takes no standard input.
+While a file is copied, it and its output are held exclusively: another
+velmoria-cli or Velmoria cannot open them, and an output that names its
+input (directly or through a link) is refused. A file that fails leaves no
+output behind. "-" as INPUT reads standard input and "-" as OUTPUT writes
+standard output; streams cannot be held exclusively, and output already
+written to a stream stays written when a later read fails.
 
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
@@ -83,15 +86,9 @@ Options:
 
 After each file, a line on standard error gives both paths and the number of
 insertions, or warns that the file holds no inline viewer-preferences
-dictionary, so that the output is an unchanged copy; with --standard it says
-what the revision sets, or that the output is an identical copy. --standard
-warns when it replaces /Direction /L2R, when a file is signed (the signed
-bytes stay as they were, but the signatures no longer cover the whole file)
-and when a linearized file loses fast web view. It refuses, writing nothing, a
-damaged file (listing what libqpdf had to repair), a file that needs a
-password it was not given, and a certified file that allows no change; every
-output is read back with libqpdf before it counts as done. A progress bar is
-shown for a file that takes more than a second when standard error is a
+dictionary, so that the output is an unchanged copy (with --standard: what
+the revision sets, or that the output is an identical copy). A progress bar
+is shown for a file that takes more than a second when standard error is a
 terminal.
 
 Exit status:
@@ -135,12 +132,19 @@ void Report(const std::string& input, const std::string& output, std::int64_t in
 }
 
 #ifdef VELMORIA_STANDARD
+// The warnings of --standard are told even with -q: they are about the output's worth.
+void WarnStandard(const std::string& input, const TStandardPlan& plan)
+{
+    for (const std::string& warning : plan.warnings)
+        std::fprintf(stderr, "velmoria-cli: warning: %s: %s\n",
+                     Named(input, "standard input").c_str(), warning.c_str());
+}
+
 void ReportStandard(const std::string& input, const std::string& output, const TStandardPlan& plan,
                     bool quiet)
 {
+    WarnStandard(input, plan);
     const std::string in = Named(input, "standard input");
-    for (const std::string& warning : plan.warnings)
-        std::fprintf(stderr, "velmoria-cli: warning: %s: %s\n", in.c_str(), warning.c_str());
     if (quiet)
         return;
     if (plan.revision.empty())
@@ -190,7 +194,7 @@ public:
                             plan->revision.empty()
                                 ? "nothing to append, it already says all that was asked"
                                 : ("would append " + plan->changes).c_str());
-                ReportStandard(input, input, *plan, true);
+                WarnStandard(input, *plan);
             }
             return plan.has_value();
         }

@@ -24,8 +24,11 @@ std::string ObjectText(QPDFObjectHandle object, const TStringCipher& cipher)
                               : HexString(cipher.Encrypt(object.getStringValue()));
     if (object.isArray()) {
         std::string text = "[";
-        for (QPDFObjectHandle& item : object.aitems())
-            text += (text.size() > 1 ? " " : "") + ObjectText(item, cipher);
+        for (QPDFObjectHandle& item : object.aitems()) {
+            if (text.size() > 1)
+                text += ' ';
+            text += ObjectText(item, cipher);
+        }
         return text + "]";
     }
     if (object.isDictionary()) {

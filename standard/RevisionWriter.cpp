@@ -69,7 +69,9 @@ std::string XrefStream(TEntries entries, std::int64_t offset, const TRevisionTra
     }
     std::string index, data;
     for (const auto& [number, entry] : entries) {
-        index += (index.empty() ? "" : " ") + std::to_string(number) + " 1";
+        if (!index.empty())
+            index += ' ';
+        index += std::to_string(number) + " 1";
         data += '\1';
         AppendBigEndian(data, entry.offset, offsetBytes);
         AppendBigEndian(data, entry.generation, generationBytes);

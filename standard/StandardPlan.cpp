@@ -118,7 +118,8 @@ TRevisionTrailer CarriedTrailer(QPDFObjectHandle trailer, const TLastXref& last,
     }
     QPDFObjectHandle id = trailer.getKey("/ID");
     if (id.isArray() && id.getArrayNItems() > 0 && id.getArrayItem(0).isString())
-        carried.entries.emplace_back("/ID", "[" + HexString(id.getArrayItem(0).getStringValue()) +
+        carried.entries.emplace_back("/ID", std::string("[") +
+                                                HexString(id.getArrayItem(0).getStringValue()) +
                                                 " " + HexString(RandomBytes(16)) + "]");
     return carried;
 }
@@ -159,7 +160,8 @@ public:
         if (!rightToLeft)
             plan.changes = "/Direction /R2L";
         if (!laidOut)
-            plan.changes += (plan.changes.empty() ? "" : " ") + ("/PageLayout /" + options_.layout);
+            plan.changes +=
+                std::string(plan.changes.empty() ? "" : " ") + "/PageLayout /" + options_.layout;
 
         std::vector<TRevisionObject> objects;
         QPDFObjectHandle catalog = root_.shallowCopy();

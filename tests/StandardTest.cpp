@@ -62,9 +62,11 @@ const std::string Certified = "/Perms <</DocMDP <</Type /Sig /Reference [<</Tran
 const std::string Password = "sec ret";
 
 // qpdf's options that encrypt with `bits`-bit keys; RC4 or AES for 128 bits, AES for 256.
-std::vector<std::string> Encrypt(const std::string& user, const char* bits, bool aes = true)
+std::vector<std::string> Encrypt(const std::string& user, const char* bits, bool aes = true,
+                                 const char* also = "--object-streams=disable")
 {
-    std::vector<std::string> options = {"--allow-weak-crypto", "--encrypt", user, "owner", bits};
+    std::vector<std::string> options = {also, "--allow-weak-crypto", "--encrypt", user, "owner",
+                                        bits};
     if (std::string(bits) == "128")
         options.push_back(aes ? "--use-aes=y" : "--use-aes=n");
     options.push_back("--");
@@ -145,6 +147,8 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         {"rc4-128", Direct, Encrypt("", "128", false), "TwoPageRight", "", ""},
         {"aes-128", Direct, Encrypt("", "128"), "", "", ""},
         {"aes-256", Indirect, Encrypt("", "256"), "", "", "replaced"},
+        {"aes-256-streams", Direct, Encrypt("", "256", true, "--object-streams=generate"), "", "",
+         ""},
         {"user-password", Direct, Encrypt(Password, "256"), "", Password, ""},
         {"signed", Signed, {}, "", "", "signatures stay valid, but no longer cover"},
     };
@@ -236,6 +240,13 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         EXPECT_EQ(ReadFile(Path("out.pdf")), "an earlier output");
     }
     EXPECT_EQ(ReadFile(Path("damaged.pdf")), damaged);
+
+    // The input is held while its revision is planned, so an output naming it is refused.
+    const std::string classic = Fixture("classic", Direct), before = ReadFile(classic);
+    const TProgramResult same = RunProgram({Cli, "--standard", classic, classic});
+    EXPECT_EQ(same.status, 1);
+    EXPECT_NE(same.err.find("ファイル " + classic + " を作成できません"), std::string::npos);
+    EXPECT_EQ(ReadFile(classic), before);
 }
 
 TEST_F(StandardTest, StreamsBatchesAndCounting)

@@ -77,13 +77,11 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
     return patch.Insertions();
 }
 
-std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
-                           TExclusiveFile& output, const std::string& OutputPath,
-                           const TPatchServices& services)
+void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output, const std::string& OutputPath,
+                    const std::function<void()>& copy)
 {
-    std::int64_t insertions = 0;
     try {
-        insertions = PatchCopy(input, InputPath, &output, OutputPath, services);
+        copy();
     } catch (...) {
         output.Discard(OutputPath);
         throw;
@@ -91,5 +89,15 @@ std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
     input.Close();
     if (!output.Close())
         throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+}
+
+std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
+                           TExclusiveFile& output, const std::string& OutputPath,
+                           const TPatchServices& services)
+{
+    std::int64_t insertions = 0;
+    CloseAfterCopy(input, output, OutputPath, [&] {
+        insertions = PatchCopy(input, InputPath, &output, OutputPath, services);
+    });
     return insertions;
 }

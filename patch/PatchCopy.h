@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "patch/PatchServices.h"
@@ -16,6 +17,12 @@ class TExclusiveFile;
 // what becomes of a begun output. Returns the number of insertions.
 std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile* output,
                        const std::string& OutputPath, const TPatchServices& services);
+
+// Runs `copy`, then ends the run: on a failure the begun output is discarded (the failure goes
+// on); otherwise the input is closed, then the output, and an error on closing the output is a
+// write failure naming OutputPath.
+void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output, const std::string& OutputPath,
+                    const std::function<void()>& copy);
 
 // PatchCopy from `input` into `output`, then the end of a run: on a failure the begun output is
 // discarded (the failure goes on); otherwise the input is closed, then the output, and an error

@@ -7,6 +7,7 @@
 
 #include "files/BufferedWriter.h"
 #include "files/ExclusiveFile.h"
+#include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 #include "standard/HeldFileSource.h"
@@ -51,7 +52,7 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
                           const TStandardPlan& plan, const TStandardOptions& options,
                           const TPatchServices& services)
 {
-    try {
+    CloseAfterCopy(input, output, OutputPath, [&] {
         CopyAndAppend(input, InputPath, output, OutputPath, plan, services);
         // A stream cannot be read back; the planned bytes were read back before writing began.
         if (!output.IsStream()) {
@@ -59,11 +60,5 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
             CheckReadsBack(std::make_shared<THeldFileSource>(output, written, OutputPath),
                            OutputPath, options, plan.objects, "it was removed");
         }
-    } catch (...) {
-        output.Discard(OutputPath);
-        throw;
-    }
-    input.Close();
-    if (!output.Close())
-        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    });
 }

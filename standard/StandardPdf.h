@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <qpdf/QPDF.hh>
 
@@ -31,12 +33,11 @@ void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name
                     const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
                     const std::string& outcome);
 
-// Runs `work`, turning a failure of libqpdf into EPatchError ending in `outcome`.
-template <typename Work> auto WithLibraryFailures(const std::string& outcome, Work work);
-
-// Implementation of the template.
+// Raises `failure` again when it is an EPatchError, and otherwise (libqpdf's) as an EPatchError
+// with its text and `outcome`.
 [[noreturn]] void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome);
 
+// Runs `work`, turning a failure of libqpdf into EPatchError ending in `outcome`.
 template <typename Work> auto WithLibraryFailures(const std::string& outcome, Work work)
 {
     try {

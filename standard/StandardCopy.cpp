@@ -54,9 +54,10 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
 {
     CloseAfterCopy(input, output, OutputPath, [&] {
         CopyAndAppend(input, InputPath, output, OutputPath, plan, services);
-        // A stream cannot be read back; the planned bytes were read back before writing began.
-        if (!output.IsStream()) {
-            const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
+        // A stream, or a device that keeps nothing (/dev/null), cannot be read back; the planned
+        // bytes were read back before writing began.
+        const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
+        if (!output.IsStream() && output.Size().value_or(0) != 0) {
             CheckReadsBack(std::make_shared<THeldFileSource>(output, written, OutputPath),
                            OutputPath, options, plan.objects, "it was removed");
         }

@@ -8,9 +8,11 @@
 
 void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome)
 {
-    if (dynamic_cast<const EPatchError*>(&failure) != nullptr)
+    const std::string text = failure.what();
+    if (dynamic_cast<const EPatchError*>(&failure) != nullptr &&
+        text.find(outcome) != std::string::npos)
         throw;
-    throw EPatchError(std::string(failure.what()) + "; " + outcome);
+    throw EPatchError(text + "; " + outcome);
 }
 
 std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source, const std::string& name,

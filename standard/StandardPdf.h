@@ -33,8 +33,8 @@ void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name
                     const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
                     const std::string& outcome);
 
-// Raises `failure` again when it is an EPatchError, and otherwise (libqpdf's) as an EPatchError
-// with its text and `outcome`.
+// Raises `failure` again when it is an EPatchError that tells `outcome`, and otherwise as an
+// EPatchError with its text and `outcome`.
 [[noreturn]] void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome);
 
 // Runs `work`, turning a failure of libqpdf into EPatchError ending in `outcome`.

@@ -260,6 +260,9 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
     WriteFile(Path("piped.pdf"), piped.out);
     EXPECT_EQ(Read(Path("piped.pdf")).direction, "/R2L");
 
+    const TProgramResult device = RunProgram({Cli, "--standard", "-q", classic, "/dev/null"});
+    EXPECT_EQ(device.status, 0) << device.err;
+
     fs::create_directory(Path("out"));
     const TProgramResult batch =
         RunProgram({Cli, "--standard", "-o", Path("out"), classic, Path("none.pdf"), rtl});

@@ -118,6 +118,11 @@ std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buf
     return got;
 }
 
+std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
+{
+    return std::nullopt; // Read and Write do the copy
+}
+
 bool TExclusiveFile::Write(const void* data, std::size_t length)
 {
     auto* next = static_cast<const unsigned char*>(data);

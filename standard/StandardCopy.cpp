@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "files/BufferedWriter.h"
 #include "files/ExclusiveFile.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
@@ -17,6 +16,8 @@ namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
 
+// The input's bytes go from file to file inside the system where it can, and through a block of
+// memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
 void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
                    const std::string& OutputPath, const TStandardPlan& plan,
                    const TPatchServices& services)
@@ -24,24 +25,29 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
     auto cannotWrite = [&] {
         return EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
     };
-    TBufferedWriter writer(output, BlockSize);
-    std::vector<char> block(BlockSize);
+    std::vector<char> block;
+    bool inSystem = true;
     TPatchProgress progress{.done = 0, .total = plan.inputSize};
     while (progress.done < plan.inputSize) {
         const auto want = static_cast<std::size_t>(
             std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
-        const std::optional<std::size_t> got = input.Read(block.data(), want);
+        std::optional<std::size_t> got = inSystem ? output.CopyFrom(input, want) : std::nullopt;
+        if (!got) {
+            inSystem = false;
+            block.resize(BlockSize);
+            got = input.Read(block.data(), want);
+            if (got && *got > 0 && !output.Write(block.data(), *got))
+                throw cannotWrite();
+        }
         if (!got || *got == 0) // an error, or a file that shrank under the run
             throw EPatchError(PatchText::WithPath(PatchText::CannotRead, InputPath));
-        if (!writer.Write(block.data(), *got))
-            throw cannotWrite();
         progress.done += static_cast<std::int64_t>(*got);
         if (services.ProcessMessages)
             services.ProcessMessages();
         if (services.Progress)
             services.Progress(progress);
     }
-    if (!writer.Write(plan.revision.data(), plan.revision.size()) || !writer.Flush())
+    if (!output.Write(plan.revision.data(), plan.revision.size()))
         throw cannotWrite();
 }
 

@@ -262,6 +262,9 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
 
     const TProgramResult device = RunProgram({Cli, "--standard", "-q", classic, "/dev/null"});
     EXPECT_EQ(device.status, 0) << device.err;
+    const TProgramResult full = RunProgram({Cli, "--standard", "-q", classic, "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("ファイル /dev/full に書き込めません"), std::string::npos) << full.err;
 
     fs::create_directory(Path("out"));
     const TProgramResult batch =

@@ -1,8 +1,37 @@
 #include "cli/Options.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace {
 
 TParsedOptions Problem(std::string text) { return {std::nullopt, std::move(text)}; }
+
+// The page layouts a PDF catalog can name.
+constexpr std::array<std::string_view, 6> PageLayouts = {
+    "SinglePage", "OneColumn", "TwoColumnLeft", "TwoColumnRight", "TwoPageLeft", "TwoPageRight"};
+
+// What --standard cannot be combined with; empty when the options make sense.
+std::string StandardProblem(const TCliOptions& options)
+{
+    if (!options.standard)
+        return options.layout.empty() && options.passwordFile.empty()
+                   ? ""
+                   : "--layout and --password-file go with --standard";
+    if (!options.layout.empty() &&
+        std::find(PageLayouts.begin(), PageLayouts.end(), options.layout) == PageLayouts.end())
+        return "unknown page layout '" + options.layout +
+               "': SinglePage, OneColumn, TwoColumnLeft, TwoColumnRight, TwoPageLeft or "
+               "TwoPageRight";
+    const bool readsStandardInput =
+        options.mode == TCliOptions::TMode::Pair
+            ? !options.files.empty() && options.files[0] == "-"
+            : std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
+    if (readsStandardInput)
+        return "--standard reads its input out of order, so it needs a file, not standard input";
+    return "";
+}
 
 } // namespace
 
@@ -26,6 +55,16 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             options.quiet = true;
         } else if (arg == "-c" || arg == "--count") {
             count = true;
+        } else if (arg == "--standard") {
+            options.standard = true;
+        } else if (arg == "--layout" || arg == "--password-file") {
+            if (++i == arguments.size())
+                return Problem("option '" + arg + "' needs a value");
+            (arg == "--layout" ? options.layout : options.passwordFile) = arguments[i];
+        } else if (arg.starts_with("--layout=")) {
+            options.layout = arg.substr(9);
+        } else if (arg.starts_with("--password-file=")) {
+            options.passwordFile = arg.substr(16);
         } else if (arg == "-o" || arg == "--output-dir") {
             if (++i == arguments.size())
                 return Problem("option '" + arg + "' needs a folder");
@@ -51,9 +90,10 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             if (batch && file == "-")
                 return Problem("standard input has no name to write under; use INPUT OUTPUT");
         }
-        return {options, {}};
-    }
-    if (options.files.size() != 2)
+    } else if (options.files.size() != 2) {
         return Problem("expected an input and an output file");
+    }
+    if (const std::string problem = StandardProblem(options); !problem.empty())
+        return Problem(problem);
     return {options, {}};
 }

@@ -15,6 +15,9 @@ struct TCliOptions {
     };
     TMode mode = TMode::Pair;
     bool quiet = false;
+    bool standard = false;    // --standard: /Direction /R2L by an appended revision
+    std::string layout;       // --layout NAME, with --standard
+    std::string passwordFile; // --password-file FILE, with --standard
     std::string outputFolder; // Batch
     std::vector<std::string> files;
 };

@@ -6,6 +6,9 @@
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
+#ifdef VELMORIA_STANDARD
+#include "standard/StandardCopy.h"
+#endif
 
 namespace {
 
@@ -66,3 +69,21 @@ std::int64_t CountOne(const std::string& input, const TPatchServices& services)
     TExclusiveFile in = OpenInput(input);
     return PatchCopy(in, InputName(input), nullptr, {}, services);
 }
+
+#ifdef VELMORIA_STANDARD
+TStandardPlan StandardOne(const std::string& input, const std::string& output,
+                          const TStandardOptions& options, const TPatchServices& services)
+{
+    TExclusiveFile in = OpenInput(input);
+    const TStandardPlan plan = PlanStandard(in, input, options);
+    TExclusiveFile out = CreateOutput(output, in);
+    StandardCopyAndClose(in, input, out, OutputName(output), plan, options, services);
+    return plan;
+}
+
+TStandardPlan StandardCountOne(const std::string& input, const TStandardOptions& options)
+{
+    TExclusiveFile in = OpenInput(input);
+    return PlanStandard(in, input, options);
+}
+#endif

@@ -20,3 +20,16 @@ std::int64_t PatchOne(const std::string& input, const std::string& output,
 
 // Counts the insertions that patching `input` would make, writing nothing.
 std::int64_t CountOne(const std::string& input, const TPatchServices& services);
+
+#ifdef VELMORIA_STANDARD
+#include "standard/StandardPlan.h"
+
+// velmoria-cli --standard for one file. The input is read and the revision planned before the
+// output is created, so that a refused file leaves an existing output as it was. Raises
+// EPatchError; returns what was done.
+TStandardPlan StandardOne(const std::string& input, const std::string& output,
+                          const TStandardOptions& options, const TPatchServices& services);
+
+// What --standard would do to `input`, writing nothing.
+TStandardPlan StandardCountOne(const std::string& input, const TStandardOptions& options);
+#endif

@@ -29,11 +29,33 @@ void GuardStandardStreams()
 #endif
 }
 
+namespace {
+
+// The errno of the first write to standard output that failed; a later flush no longer knows it.
+int firstFailure = 0;
+
+void NoteFailure(int code)
+{
+    if (firstFailure == 0)
+        firstFailure = code;
+}
+
+} // namespace
+
+void PrintOut(std::string_view text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        NoteFailure(errno);
+}
+
 void FlushStandardOutput()
 {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int code = errno;
+    if (!flushed)
+        NoteFailure(errno);
+    const int code = firstFailure;
     if (!flushed || std::ferror(stdout))
         throw EPatchError(PatchText::CannotWrite, StandardOutputName,
                           code != 0 ? std::strerror(code) : "");

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -20,6 +21,9 @@
 #include "files/PathText.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
+#ifdef VELMORIA_STANDARD
+#include "standard/StandardOptions.h"
+#endif
 
 namespace {
 
@@ -29,6 +33,8 @@ constexpr std::string_view HelpText =
     R"(Usage: velmoria-cli [-q] INPUT OUTPUT
        velmoria-cli [-q] -o FOLDER FILE...
        velmoria-cli --count FILE...
+       velmoria-cli --standard [--layout NAME] [--password-file FILE] [-q]
+                    INPUT OUTPUT | -o FOLDER FILE... | --count FILE...
 
 Marks PDF files for right-to-left page progression, the reading order of
 Japanese books and comics: "/PageDirection/R2L" is inserted right after every
@@ -36,6 +42,24 @@ inline viewer-preferences dictionary opening ("/ViewerPreferences<<" in any
 letter case). Every other byte is copied unchanged, and nothing else of the
 PDF is parsed. An existing output is overwritten without a question: it is
 emptied as the run starts.
+
+With --standard, the output is instead the input's bytes, unchanged, followed
+by one appended revision (an incremental update) whose catalog says
+/ViewerPreferences <</Direction /R2L>>, the entry of the PDF standard. It
+works for any PDF that libqpdf reads without repairs, encrypted ones
+included. A file that already says /Direction /R2L gets an identical copy.
+It warns when it replaces /Direction /L2R, when a file is signed (the signed
+bytes stay as they were, but the signatures no longer cover the whole file)
+and when a linearized file loses fast web view. It refuses, writing nothing,
+a damaged file (listing what libqpdf had to repair), a file that needs a
+password it was not given, and a certified file that allows no change. Every
+output is read back with libqpdf before it counts as done. The input is read
+out of order, so it cannot be standard input.
+
+Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
+Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
+/PageDirection, so use the insertion only where a workflow expects it. pdf.js
+(Firefox), Chrome, Okular, Evince and mupdf ignore both and have a setting.
 
 While a file is copied, it and its output are held exclusively: another
 velmoria-cli or Velmoria cannot open them, and an output that names its
@@ -51,22 +75,36 @@ Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
                            go on past a file that fails
   -c, --count              print "FILE: N", the number of insertions that
-                           each FILE would get, and write nothing
-  -q, --quiet              print no line per file (failures are still told)
+                           each FILE would get (with --standard: what would
+                           be appended), and write nothing
+      --standard           set /Direction /R2L by an appended revision
+      --layout NAME        with --standard, also set /PageLayout: SinglePage,
+                           OneColumn, TwoColumnLeft, TwoColumnRight,
+                           TwoPageLeft or TwoPageRight (a book with a cover
+                           page reads best in TwoPageRight)
+      --password-file FILE with --standard, the password of files that need
+                           one to be opened: the content of FILE without a
+                           final line break (never on the command line, where
+                           other users could read it)
+  -q, --quiet              print no line per file (failures and the warnings
+                           of --standard are still told)
   -h, --help               show this help and exit
       --version            show the version and exit
   --                       treat every later argument as a file name
 
 After each file, a line on standard error gives both paths and the number of
 insertions, or warns that the file holds no inline viewer-preferences
-dictionary, so that the output is an unchanged copy. A progress bar is shown
-for a file that takes more than a second when standard error is a terminal.
+dictionary, so that the output is an unchanged copy (with --standard: what
+the revision sets, or that the output is an identical copy). A progress bar
+is shown for a file that takes more than a second when standard error is a
+terminal.
 
 Exit status:
   0  every file was patched (or counted)
   1  a file could not be found, opened, created, read or written, standard
-     output included; the message gives the system's reason
-  2  the command line was wrong
+     output included, or --standard refused it; the message gives the reason
+  2  the command line was wrong, or asked for --standard in a build made
+     without libqpdf (the Windows builds)
   128+N  stopped by signal N (130 for Ctrl-C)
 )";
 
@@ -118,6 +156,32 @@ void Report(const std::string& input, const std::string& output, std::int64_t in
                      static_cast<long long>(insertions), insertions == 1 ? "" : "s");
 }
 
+#ifdef VELMORIA_STANDARD
+// The warnings of --standard are told even with -q: they are about the output's worth.
+void WarnStandard(const std::string& input, const TStandardPlan& plan)
+{
+    for (const std::string& warning : plan.warnings)
+        std::fprintf(stderr, "velmoria-cli: warning: %s: %s\n",
+                     Named(input, StandardInputName).c_str(), warning.c_str());
+}
+
+void ReportStandard(const std::string& input, const std::string& output, const TStandardPlan& plan,
+                    bool quiet)
+{
+    WarnStandard(input, plan);
+    const std::string in = Named(input, StandardInputName);
+    if (quiet)
+        return;
+    if (plan.revision.empty())
+        std::fprintf(stderr,
+                     "velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
+                     in.c_str(), Named(output, StandardOutputName).c_str());
+    else
+        std::fprintf(stderr, "velmoria-cli: %s -> %s: appended a revision: %s\n", in.c_str(),
+                     Named(output, StandardOutputName).c_str(), plan.changes.c_str());
+}
+#endif
+
 // Patches or counts one file at a time; false when it failed.
 class TRunner {
 public:
@@ -128,6 +192,16 @@ public:
         const std::string lost = output == StandardStream
                                      ? "standard output is incomplete"
                                      : "the incomplete " + QuotedName(output) + " was removed";
+#ifdef VELMORIA_STANDARD
+        if (options_.standard) {
+            const auto plan = Attempt(input, lost, [&](const TPatchServices& services) {
+                return StandardOne(input, output, standard_, services);
+            });
+            if (plan)
+                ReportStandard(input, output, *plan, options_.quiet);
+            return plan.has_value();
+        }
+#endif
         const std::optional<std::int64_t> insertions =
             Attempt(input, lost, [&](const TPatchServices& services) {
                 return PatchOne(input, output, services);
@@ -139,20 +213,51 @@ public:
 
     bool Count(const std::string& input)
     {
+#ifdef VELMORIA_STANDARD
+        if (options_.standard) {
+            const auto plan = Attempt(input, {}, [&](const TPatchServices&) {
+                return StandardCountOne(input, standard_);
+            });
+            if (plan) {
+                PrintOut(Named(input, StandardInputName) + ": " +
+                         (plan->revision.empty()
+                              ? "nothing to append, it already says all that was asked"
+                              : "would append " + plan->changes) +
+                         "\n");
+                WarnStandard(input, *plan);
+            }
+            return plan.has_value();
+        }
+#endif
         const std::optional<std::int64_t> insertions = Attempt(
             input, {}, [&](const TPatchServices& services) { return CountOne(input, services); });
         if (insertions)
-            std::printf("%s: %lld\n", Named(input, StandardInputName).c_str(),
-                        static_cast<long long>(*insertions));
+            PrintOut(Named(input, StandardInputName) + ": " + std::to_string(*insertions) + "\n");
         return insertions.has_value();
     }
+
+#ifdef VELMORIA_STANDARD
+    // The password of --password-file, read once for every file; false when it cannot be.
+    bool ReadPassword()
+    {
+        if (options_.passwordFile.empty())
+            return true;
+        try {
+            standard_.password = ReadPasswordFile(options_.passwordFile);
+            return true;
+        } catch (const std::exception& error) {
+            PrintFailure(error);
+            return false;
+        }
+    }
+#endif
 
 private:
     // Runs one file's work under a progress bar, which is gone before anything else is printed.
     // `lost` says what became of the output if the program is asked to stop meanwhile.
     template <typename Work>
-    std::optional<std::int64_t> Attempt(const std::string& input, const std::string& lost,
-                                        Work work)
+    std::optional<std::invoke_result_t<Work, const TPatchServices&>>
+    Attempt(const std::string& input, const std::string& lost, Work work)
     {
         try {
             TProgressBar bar(Named(input, StandardInputName),
@@ -173,6 +278,9 @@ private:
     }
 
     const TCliOptions& options_;
+#ifdef VELMORIA_STANDARD
+    TStandardOptions standard_{.layout = options_.layout, .password = std::nullopt};
+#endif
 };
 
 // Another of the batch's files that `output` names, if any: writing it would destroy that file,
@@ -224,12 +332,24 @@ int RunBatch(const TCliOptions& options, TRunner& runner)
 int Run(const TCliOptions& options)
 {
     TRunner runner(options);
+#ifdef VELMORIA_STANDARD
+    if (options.standard && !runner.ReadPassword())
+        return Failure;
+#else
+    if (options.standard) {
+        std::fputs("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
+                   "which this build was made without\n",
+                   stderr);
+        return Usage;
+    }
+#endif
+
     switch (options.mode) {
     case TCliOptions::TMode::Help:
-        std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        PrintOut(HelpText);
         return Success;
     case TCliOptions::TMode::Version:
-        std::printf("velmoria-cli %s\n", VELMORIA_VERSION);
+        PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
         return Success;
     case TCliOptions::TMode::Pair:
         return runner.Patch(options.files[0], options.files[1]) ? Success : Failure;

@@ -57,6 +57,16 @@ public:
     // Reads up to `length` bytes: the count read, 0 at the end of the file, empty on an error.
     std::optional<std::size_t> Read(void* buffer, std::size_t length);
 
+    // Reads up to `length` bytes at `offset`, leaving the position of Read alone: the count read,
+    // 0 at or past the end, empty on an error. For files only, not streams.
+    std::optional<std::size_t> ReadAt(std::int64_t offset, void* buffer, std::size_t length);
+
+    // Copies up to `length` bytes from `input`'s position to this file's inside the system, where
+    // it can (copy_file_range on Linux), moving both positions on: the count copied, 0 at the end
+    // of `input`. Empty when the system cannot copy so, or the copy failed; then nothing was
+    // copied, and Read and Write do the copy (and tell which side failed).
+    std::optional<std::size_t> CopyFrom(TExclusiveFile& input, std::size_t length);
+
     // Writes all `length` bytes; false on an error (a full disk, say).
     bool Write(const void* data, std::size_t length);
 
@@ -77,6 +87,9 @@ private:
         : handle_(handle), stream_(stream)
     {
     }
+
+    // Counts written bytes for the write-back below.
+    void Written(std::int64_t count);
 
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t handle_; // a file descriptor, or a Windows HANDLE

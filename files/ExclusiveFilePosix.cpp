@@ -207,6 +207,18 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
     }
 }
 
+std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
+                                                  std::size_t length)
+{
+    for (;;) {
+        const ssize_t got = ::pread(static_cast<int>(handle_), buffer, length, offset);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
 bool TExclusiveFile::Write(const void* data, std::size_t length)
 {
     auto* next = static_cast<const unsigned char*>(data);
@@ -222,21 +234,45 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
         }
         next += put;
         length -= static_cast<std::size_t>(put);
-        writeBack_.written += put;
+        Written(put);
     }
+    return true;
+}
+
+std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile& input, std::size_t length)
+{
+#ifdef __linux__
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(static_cast<int>(input.handle_), nullptr,
+                                                 static_cast<int>(handle_), nullptr, length, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0)
+            return std::nullopt;
+        Written(copied);
+        return static_cast<std::size_t>(copied);
+    }
+#else
+    (void)input, (void)length;
+    return std::nullopt;
+#endif
+}
+
+void TExclusiveFile::Written(std::int64_t count)
+{
+    TWriteBack& w = writeBack_;
+    w.written += count;
 #ifdef __linux__
     // ext4 and XFS start writing an emptied file back in full when it is closed, which holds up
     // the caller for a long time with a large file. Starting the write-back as the file grows
     // spreads that work over the copy.
     constexpr std::int64_t WriteBackStep = 16 << 20;
-    TWriteBack& w = writeBack_;
     if (w.emptied && w.written - w.started >= WriteBackStep) {
         ::sync_file_range(static_cast<int>(handle_), w.started, w.written - w.started,
                           SYNC_FILE_RANGE_WRITE);
         w.started = w.written;
     }
 #endif
-    return true;
 }
 
 void TExclusiveFile::Discard(const std::string& path)

@@ -210,6 +210,31 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
     return got;
 }
 
+std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
+                                                  std::size_t length)
+{
+    // On a handle opened for synchronous access, ReadFile with an offset moves the file pointer
+    // too, so it is put back afterwards.
+    LARGE_INTEGER here{}, none{};
+    if (!::SetFilePointerEx(Native(handle_), none, &here, FILE_CURRENT))
+        return std::nullopt;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+    DWORD got = 0;
+    const bool read = ::ReadFile(Native(handle_), buffer, want, &got, &at) ||
+                      ::GetLastError() == ERROR_HANDLE_EOF;
+    if (!::SetFilePointerEx(Native(handle_), here, nullptr, FILE_BEGIN) || !read)
+        return std::nullopt;
+    return got;
+}
+
+std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
+{
+    return std::nullopt; // Read and Write do the copy
+}
+
 bool TExclusiveFile::Write(const void* data, std::size_t length)
 {
     auto* next = static_cast<const unsigned char*>(data);

@@ -7,7 +7,6 @@
 #include "files/BufferedWriter.h"
 #include "files/ExclusiveFile.h"
 #include "files/FailureReason.h"
-#include "files/Interruption.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
@@ -17,12 +16,6 @@ namespace {
 // Input read between two calls of ProcessMessages, and the size of the output buffer: small
 // enough that a window stays responsive, large enough that the system calls cost little.
 constexpr std::size_t BlockSize = 256 * 1024;
-
-void StopIfInterrupted()
-{
-    if (const int signal = InterruptSignal())
-        throw EPatchInterrupted(signal);
-}
 
 // Raises the failure `text` about `path`, with the file layer's reason; or, when the program was
 // asked to stop (which cuts a waiting read or write short), the interruption.
@@ -103,13 +96,11 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
     return patch.Insertions();
 }
 
-std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
-                           TExclusiveFile& output, const std::string& OutputPath,
-                           const TPatchServices& services)
+void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output, const std::string& OutputPath,
+                    const std::function<void()>& copy)
 {
-    std::int64_t insertions = 0;
     try {
-        insertions = PatchCopy(input, InputPath, &output, OutputPath, services);
+        copy();
     } catch (...) {
         output.Discard(OutputPath);
         throw;
@@ -117,5 +108,15 @@ std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
     input.Close();
     if (!output.CloseOrDiscard(OutputPath))
         throw EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
+}
+
+std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
+                           TExclusiveFile& output, const std::string& OutputPath,
+                           const TPatchServices& services)
+{
+    std::int64_t insertions = 0;
+    CloseAfterCopy(input, output, OutputPath, [&] {
+        insertions = PatchCopy(input, InputPath, &output, OutputPath, services);
+    });
     return insertions;
 }

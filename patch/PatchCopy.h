@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "patch/PatchServices.h"
@@ -19,9 +20,13 @@ class TExclusiveFile;
 std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile* output,
                        const std::string& OutputPath, const TPatchServices& services);
 
-// PatchCopy from `input` into `output`, then the end of a run: on a failure or an interruption the
-// begun output is discarded (the exception goes on); otherwise the input is closed, then the
-// output, and an error on closing the output is a write failure, which discards it too. Returns
+// Runs `copy`, then ends the run: on a failure or an interruption the begun output is discarded
+// (the exception goes on); otherwise the input is closed, then the output, and an error on
+// closing the output is a write failure naming OutputPath, which discards it too.
+void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output, const std::string& OutputPath,
+                    const std::function<void()>& copy);
+
+// PatchCopy from `input` into `output`, then the end of a run as CloseAfterCopy does it. Returns
 // the number of insertions.
 std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
                            TExclusiveFile& output, const std::string& OutputPath,

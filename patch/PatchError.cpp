@@ -1,5 +1,6 @@
 #include "patch/PatchError.h"
 
+#include "files/Interruption.h"
 #include "patch/PatchText.h"
 
 EPatchError::EPatchError(const char* text, std::string path, std::string reason)
@@ -11,6 +12,12 @@ EPatchError::EPatchError(const char* text, std::string path, std::string reason)
 EPatchInterrupted::EPatchInterrupted(int signal)
     : EPatchError("interrupted by signal " + std::to_string(signal)), signal_(signal)
 {
+}
+
+void StopIfInterrupted()
+{
+    if (const int signal = InterruptSignal())
+        throw EPatchInterrupted(signal);
 }
 
 std::string ErrorDisplayText(const std::string& message)

@@ -35,6 +35,10 @@ private:
     int signal_;
 };
 
+// Raises EPatchInterrupted when the program has been asked to stop; a copy calls it between
+// blocks and after a read or write that was cut short.
+void StopIfInterrupted();
+
 // The message as it is shown: with a full stop "." appended unless its last byte sorts at or
 // before "." (so every Japanese message gets one, and a message already ending in "." not twice).
 std::string ErrorDisplayText(const std::string& message);

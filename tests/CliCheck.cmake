@@ -31,3 +31,13 @@ file(READ "${WORK}/本.pdf" input)
 if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "the same file as the input")
   message(FATAL_ERROR "a standard input that is the output was not refused (${status}): ${err}")
 endif()
+
+# Builds without libqpdf say plainly that the standard mode is missing, and write nothing.
+if(NOT STANDARD)
+  execute_process(COMMAND ${EMULATOR} "${CLI}" --standard "本.pdf" "本-std.pdf"
+                  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "--standard is not available in this build"
+     OR EXISTS "${WORK}/本-std.pdf")
+    message(FATAL_ERROR "--standard without libqpdf (${status}): ${err}")
+  endif()
+endif()

@@ -1,0 +1,102 @@
+#include "standard/HeldFileSource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "files/ExclusiveFile.h"
+#include "patch/PatchError.h"
+#include "patch/PatchText.h"
+
+namespace {
+
+constexpr std::size_t CacheSize = 64 * 1024;
+
+bool IsEndOfLine(char c) { return c == '\r' || c == '\n'; }
+
+} // namespace
+
+THeldFileSource::THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string name,
+                                 std::string tail)
+    : file_(file), size_(size), name_(std::move(name)), tail_(std::move(tail)), cache_(CacheSize)
+{
+}
+
+std::size_t THeldFileSource::ReadAt(std::int64_t offset, char* buffer, std::size_t length)
+{
+    if (offset >= size_) {
+        const auto at = static_cast<std::size_t>(offset - size_);
+        if (at >= tail_.size())
+            return 0;
+        const std::size_t count = std::min(length, tail_.size() - at);
+        std::memcpy(buffer, tail_.data() + at, count);
+        return count;
+    }
+    if (cacheStart_ < 0 || offset < cacheStart_ ||
+        offset >= cacheStart_ + static_cast<std::int64_t>(cacheLength_)) {
+        cacheStart_ = offset - offset % static_cast<std::int64_t>(CacheSize);
+        const auto want =
+            static_cast<std::size_t>(std::min<std::int64_t>(CacheSize, size_ - cacheStart_));
+        const std::optional<std::size_t> got = file_.ReadAt(cacheStart_, cache_.data(), want);
+        if (!got || *got != want) {
+            cacheStart_ = -1;
+            throw EPatchError(PatchText::WithPath(PatchText::CannotRead, name_));
+        }
+        cacheLength_ = want;
+    }
+    const auto at = static_cast<std::size_t>(offset - cacheStart_);
+    const std::size_t count = std::min(length, cacheLength_ - at);
+    std::memcpy(buffer, cache_.data() + at, count);
+    return count;
+}
+
+size_t THeldFileSource::read(char* buffer, size_t length)
+{
+    last_offset = position_;
+    std::size_t done = 0;
+    while (done < length) {
+        const std::size_t got = ReadAt(position_, buffer + done, length - done);
+        if (got == 0)
+            break;
+        done += got;
+        position_ += static_cast<std::int64_t>(got);
+    }
+    return done;
+}
+
+void THeldFileSource::seek(qpdf_offset_t offset, int whence)
+{
+    const std::int64_t end = size_ + static_cast<std::int64_t>(tail_.size());
+    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : end;
+    const std::int64_t target = base + offset;
+    if (target < 0)
+        throw EPatchError(name_ + ": a seek before the start of the file");
+    position_ = target;
+}
+
+void THeldFileSource::unreadCh(char)
+{
+    if (position_ > 0)
+        --position_;
+}
+
+// Moves past the next end of line and any further end-of-line bytes; returns where the end of
+// line began, or the end of the data when there is none.
+qpdf_offset_t THeldFileSource::findAndSkipNextEOL()
+{
+    char c = 0;
+    for (;;) {
+        if (read(&c, 1) == 0)
+            return position_;
+        if (IsEndOfLine(c))
+            break;
+    }
+    const qpdf_offset_t found = position_ - 1;
+    while (read(&c, 1) == 1) {
+        if (!IsEndOfLine(c)) {
+            unreadCh(c);
+            break;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <qpdf/InputSource.hh>
+
+class TExclusiveFile;
+
+// What libqpdf reads: the first `size` bytes of a file that the file layer holds, followed by
+// `tail` from memory. Reading through the held file (never by its name again) makes libqpdf see
+// exactly the bytes that are copied; the tail lets a planned revision be read back before
+// anything is written. Reads go through a small cache, since libqpdf reads in small pieces.
+class THeldFileSource : public InputSource {
+public:
+    THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string name,
+                    std::string tail = {});
+
+    qpdf_offset_t findAndSkipNextEOL() override;
+    std::string const& getName() const override { return name_; }
+    qpdf_offset_t tell() override { return position_; }
+    void seek(qpdf_offset_t offset, int whence) override;
+    void rewind() override { position_ = 0; }
+    size_t read(char* buffer, size_t length) override;
+    void unreadCh(char) override;
+
+private:
+    // Copies up to `length` bytes at `offset` to `buffer`; the count, 0 at the end.
+    std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t length);
+
+    TExclusiveFile& file_;
+    std::int64_t size_;
+    std::string name_;
+    std::string tail_;
+    std::int64_t position_ = 0;
+    std::vector<char> cache_;
+    std::int64_t cacheStart_ = -1;
+    std::size_t cacheLength_ = 0;
+};

@@ -1,0 +1,103 @@
+#include "standard/RevisionWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "patch/PatchError.h"
+
+namespace {
+
+struct TEntry {
+    std::int64_t offset;
+    int generation;
+};
+using TEntries = std::map<int, TEntry>; // by object number
+
+std::string Padded(std::int64_t value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
+    return text;
+}
+
+std::string TrailerEntries(const TRevisionTrailer& trailer, int size)
+{
+    std::string text =
+        "/Size " + std::to_string(size) + " /Prev " + std::to_string(trailer.previous);
+    for (const auto& [key, value] : trailer.entries)
+        text += " " + key + " " + value;
+    return text;
+}
+
+std::string XrefTable(const TEntries& entries, const TRevisionTrailer& trailer)
+{
+    constexpr std::int64_t Widest = 9'999'999'999;
+    std::string text = "xref\n";
+    for (const auto& [number, entry] : entries) {
+        if (entry.offset > Widest)
+            throw EPatchError("a cross-reference table cannot point past 10 GB");
+        text += std::to_string(number) + " 1\n" + Padded(entry.offset, 10) + " " +
+                Padded(entry.generation, 5) + " n \n";
+    }
+    return text + "trailer\n<<" + TrailerEntries(trailer, trailer.size) + ">>\n";
+}
+
+int BytesFor(std::int64_t value)
+{
+    int bytes = 1;
+    while (bytes < 8 && (value >> (8 * bytes)) != 0)
+        ++bytes;
+    return bytes;
+}
+
+void AppendBigEndian(std::string& data, std::int64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        data += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The stream is itself the last entry, at `offset`; its data is left uncompressed.
+std::string XrefStream(TEntries entries, std::int64_t offset, const TRevisionTrailer& trailer)
+{
+    const int self = trailer.size;
+    entries[self] = {offset, 0};
+    int offsetBytes = 1, generationBytes = 1;
+    for (const auto& [number, entry] : entries) {
+        offsetBytes = std::max(offsetBytes, BytesFor(entry.offset));
+        generationBytes = std::max(generationBytes, BytesFor(entry.generation));
+    }
+    std::string index, data;
+    for (const auto& [number, entry] : entries) {
+        if (!index.empty())
+            index += ' ';
+        index += std::to_string(number) + " 1";
+        data += '\1';
+        AppendBigEndian(data, entry.offset, offsetBytes);
+        AppendBigEndian(data, entry.generation, generationBytes);
+    }
+    return std::to_string(self) + " 0 obj\n<</Type /XRef " + TrailerEntries(trailer, self + 1) +
+           " /Index [" + index + "] /W [1 " + std::to_string(offsetBytes) + " " +
+           std::to_string(generationBytes) + "] /Length " + std::to_string(data.size()) +
+           ">>\nstream\n" + data + "\nendstream\nendobj\n";
+}
+
+} // namespace
+
+std::string WriteRevision(std::int64_t fileSize, bool endsWithLineBreak,
+                          const std::vector<TRevisionObject>& objects, TXrefKind kind,
+                          const TRevisionTrailer& trailer)
+{
+    std::string text = endsWithLineBreak ? "" : "\n";
+    TEntries entries;
+    for (const TRevisionObject& object : objects) {
+        entries[object.number] = {fileSize + static_cast<std::int64_t>(text.size()),
+                                  object.generation};
+        text += std::to_string(object.number) + " " + std::to_string(object.generation) + " obj\n" +
+                object.value + "\nendobj\n";
+    }
+    const std::int64_t xref = fileSize + static_cast<std::int64_t>(text.size());
+    text +=
+        kind == TXrefKind::Table ? XrefTable(entries, trailer) : XrefStream(entries, xref, trailer);
+    return text + "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}

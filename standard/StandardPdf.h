@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+
+#include "standard/RevisionWriter.h"
+#include "standard/StandardOptions.h"
+
+// libqpdf opened on `source` (named `name` in messages) with warnings collected rather than
+// printed, since libqpdf repairs damage lazily and only says so in a warning. A file that needs a
+// password fails unless `password` opens it. Failures raise EPatchError ending in `outcome`
+// ("nothing was written", say).
+std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source, const std::string& name,
+                                      const std::optional<std::string>& password,
+                                      const std::string& outcome);
+
+// The entry `key` of `object`, or null when `object` is not a dictionary (asking a non-dictionary
+// for a key would itself count as a warning).
+QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
+
+// Raises EPatchError listing libqpdf's warnings so far, if there were any.
+void RefuseWarnings(QPDF& pdf, const std::string& name, const std::string& outcome);
+
+// Opens `source` again as a reader would and raises EPatchError ending in `outcome` unless its
+// catalog says /Direction /R2L (and the asked /PageLayout) with no warning from libqpdf, and
+// each of `objects` (strings decrypted) reads back exactly as it was planned.
+void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name,
+                    const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
+                    const std::string& outcome);
+
+// Raises `failure` again when it is an EPatchError that tells `outcome`, and otherwise as an
+// EPatchError with its text and `outcome`.
+[[noreturn]] void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome);
+
+// Runs `work`, turning a failure of libqpdf into EPatchError ending in `outcome`.
+template <typename Work> auto WithLibraryFailures(const std::string& outcome, Work work)
+{
+    try {
+        return work();
+    } catch (const std::exception& failure) {
+        RaiseLibraryFailure(failure, outcome);
+    }
+}

@@ -1,0 +1,87 @@
+#include "standard/StringCipher.h"
+
+#include <array>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFCryptoImpl.hh>
+#include <qpdf/QPDFCryptoProvider.hh>
+
+#include "patch/PatchError.h"
+
+namespace {
+
+using TBlock = std::array<unsigned char, QPDFCryptoImpl::rijndael_buf_size>;
+
+const unsigned char* Bytes(const std::string& text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+std::string Rc4(const std::string& key, const std::string& text)
+{
+    const auto crypto = QPDFCryptoProvider::getImpl();
+    std::string result(text.size(), '\0');
+    crypto->RC4_init(Bytes(key), static_cast<int>(key.size()));
+    crypto->RC4_process(Bytes(text), text.size(), reinterpret_cast<unsigned char*>(result.data()));
+    crypto->RC4_finalize();
+    return result;
+}
+
+// AES in CBC mode with PKCS #5 padding, the initialisation vector written first.
+std::string Aes(const std::string& key, const std::string& text)
+{
+    const auto crypto = QPDFCryptoProvider::getImpl();
+    TBlock chain;
+    crypto->provideRandomData(chain.data(), chain.size());
+    std::string result(reinterpret_cast<const char*>(chain.data()), chain.size());
+
+    std::string padded = text;
+    const std::size_t pad = chain.size() - text.size() % chain.size();
+    padded.append(pad, static_cast<char>(pad));
+    crypto->rijndael_init(true, Bytes(key), key.size(), true, chain.data());
+    TBlock in, out;
+    for (std::size_t at = 0; at < padded.size(); at += in.size()) {
+        padded.copy(reinterpret_cast<char*>(in.data()), in.size(), at);
+        crypto->rijndael_process(in.data(), out.data());
+        result.append(reinterpret_cast<const char*>(out.data()), out.size());
+    }
+    crypto->rijndael_finalize();
+    return result;
+}
+
+} // namespace
+
+TStringCipher::TStringCipher(QPDF& pdf, int number, int generation, const std::string& name)
+{
+    int R = 0, P = 0, V = 0;
+    QPDF::encryption_method_e streams{}, strings{}, files{};
+    if (!pdf.isEncrypted(R, P, V, streams, strings, files))
+        return;
+    switch (V < 4 ? QPDF::e_rc4 : strings) {
+    case QPDF::e_none:
+        return;
+    case QPDF::e_rc4:
+        method_ = TMethod::Rc4;
+        break;
+    case QPDF::e_aes:
+    case QPDF::e_aesv3:
+        method_ = TMethod::Aes;
+        break;
+    default:
+        throw EPatchError(name + " is encrypted with a string method that cannot be written");
+    }
+    key_ = QPDF::compute_data_key(pdf.getEncryptionKey(), number, generation,
+                                  method_ == TMethod::Aes, V, R);
+}
+
+std::string TStringCipher::Encrypt(const std::string& text) const
+{
+    switch (method_) {
+    case TMethod::Rc4:
+        return Rc4(key_, text);
+    case TMethod::Aes:
+        return Aes(key_, text);
+    default:
+        return text;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+class QPDF;
+
+// Encrypts the strings of one object of an encrypted file, as a reader will decrypt them: with
+// that object's own key, by RC4 for files below version 4 and otherwise by the method of the
+// file's string filter (/StrF), AES with a fresh random initialisation vector in front. A file
+// without encryption, or whose string filter is Identity, keeps strings as they are.
+class TStringCipher {
+public:
+    // Strings as they are: how a reader sees them once decrypted.
+    TStringCipher() = default;
+
+    // For object `number` `generation` of `pdf`, which must be open. Raises EPatchError naming
+    // `name` for a string method that cannot be written.
+    TStringCipher(QPDF& pdf, int number, int generation, const std::string& name);
+
+    // True when strings are written as they are.
+    bool Plain() const { return method_ == TMethod::None; }
+
+    // The encrypted bytes of `text`.
+    std::string Encrypt(const std::string& text) const;
+
+private:
+    enum class TMethod { None, Rc4, Aes };
+    TMethod method_ = TMethod::None;
+    std::string key_;
+};

@@ -1,0 +1,50 @@
+// The file layer's positional read and in-system copy, the same on every platform.
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files/ExclusiveFile.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+TEST(ExclusiveFileTest, ReadAtLeavesTheSequentialPositionAlone)
+{
+    TTempDir dir;
+    WriteFile(dir.Path("in.pdf"), "0123456789");
+    std::optional<TExclusiveFile> file = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
+    ASSERT_TRUE(file);
+    char buffer[8] = {};
+    EXPECT_EQ(file->Read(buffer, 2), 2u);
+    EXPECT_EQ(file->ReadAt(6, buffer, sizeof buffer), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(file->ReadAt(20, buffer, sizeof buffer), 0u);
+    EXPECT_EQ(file->Read(buffer, 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "234");
+}
+
+TEST(ExclusiveFileTest, CopyFromCopiesInTheSystemOrDeclinesHavingCopiedNothing)
+{
+    TTempDir dir;
+    WriteFile(dir.Path("in.pdf"), "0123456789");
+    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
+    std::optional<TExclusiveFile> out = TExclusiveFile::CreateForWriting(dir.Path("out.pdf"));
+    ASSERT_TRUE(in && out);
+    char buffer[8] = {};
+    EXPECT_EQ(in->Read(buffer, 2), 2u);
+    const std::optional<std::size_t> copied = out->CopyFrom(*in, 5);
+    EXPECT_EQ(in->Read(buffer, 3), 3u);
+    EXPECT_TRUE(out->Close());
+    if (copied) { // Linux
+        EXPECT_EQ(*copied, 5u);
+        EXPECT_EQ(std::string(buffer, 3), "789");
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "23456");
+    } else {
+        EXPECT_EQ(std::string(buffer, 3), "234");
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "");
+    }
+}
+
+} // namespace

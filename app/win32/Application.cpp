@@ -1,12 +1,11 @@
 #include "app/win32/Application.h"
 
-#include <exception>
-
 #include <objbase.h>
 
 #include "app/win32/ApplicationTitle.h"
 #include "app/win32/WideText.h"
 #include "patch/PatchError.h"
+#include "window/HandlerBoundary.h"
 
 TApplication::TApplication(HINSTANCE instance)
     : instance_(instance), title_(ApplicationTitle(ExecutablePath()))
@@ -79,17 +78,7 @@ void TApplication::ShowException(const std::string& message)
 
 void TApplication::Handle(const std::function<void()>& handler) noexcept
 {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowException(error.what());
-        } catch (...) {
-            ShowException("An unexpected error occurred");
-        }
-    } catch (...) {
-        // Showing the box failed too (out of memory): nothing is left to tell the user with.
-    }
+    RunAtBoundary(handler, [this](const std::string& message) { ShowException(message); });
 }
 
 TPatchServices TApplication::PatchServices()

@@ -15,5 +15,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # The window is built on the Win32 API itself (Debian ships no Qt for Windows); GoogleTest is
 # built from the sources of Debian's googletest package with this same compiler.
-set(VELMORIA_BENCHMARKS OFF CACHE BOOL "")
 set(VELMORIA_GTEST_SOURCE /usr/src/googletest CACHE PATH "")

@@ -2,8 +2,9 @@
 // under Wine (or both on Windows):
 // - a whole run through Button3 on a large PDF-like file, in process, against velmoria-cli.exe
 //   started on the same file;
-// - the longest gap between two handlings of window messages during one more run, seen by a
-//   thread that posts a message to the window's thread every millisecond;
+// - the longest gap between two handlings of window messages during the copy of one more run,
+//   seen by a thread that posts a message to the window's thread every millisecond, and the
+//   time from its last block to the completion notice;
 // - start-up: from starting Velmoria.exe to its message loop idle with the window painted
 //   (WaitForInputIdle), warm.
 //
@@ -85,32 +86,42 @@ double StartUp(const std::wstring& program)
     return seconds;
 }
 
-// Confirms each message box at once, as a user would.
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
-{
-    wchar_t name[16] = {};
-    if (code == HCBT_ACTIVATE && ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16) &&
-        std::wstring(name) == L"#32770")
-        ::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// Records when each of the messages that a thread posts every millisecond is handled.
+// Records when each of the messages that a thread posts every millisecond is handled, until
+// the completion notice comes up.
 struct TProbe {
     Clock::time_point last;
-    double longestGap = 0;
+    double longestGap = 0; // during the copy
+    double endGap = 0;     // from the last block to the notice: closing the files, making the box
+    bool noticeShown = false;
+
+    static inline TProbe* active = nullptr;
+
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* probe = reinterpret_cast<TProbe*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == WM_APP && probe != nullptr) {
+        TProbe* probe = active;
+        if (message == WM_APP && probe != nullptr && !probe->noticeShown) {
             const auto now = Clock::now();
-            if (probe->last != Clock::time_point())
-                probe->longestGap = std::max(probe->longestGap, Seconds(now - probe->last));
+            probe->longestGap = std::max(probe->longestGap, Seconds(now - probe->last));
             probe->last = now;
         }
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
 };
+
+// Confirms each message box at once, as a user would.
+LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t name[16] = {};
+    if (code == HCBT_ACTIVATE && ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16) &&
+        std::wstring(name) == L"#32770") {
+        if (TProbe* probe = TProbe::active; probe != nullptr && !probe->noticeShown) {
+            probe->endGap = Seconds(Clock::now() - probe->last);
+            probe->noticeShown = true;
+        }
+        ::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 } // namespace
 
@@ -159,7 +170,7 @@ int main(int argc, char** argv)
     HWND probeWindow = ::CreateWindowExW(0, L"TProbe", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
                                          nullptr, type.hInstance, nullptr);
     TProbe probe;
-    ::SetWindowLongPtrW(probeWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&probe));
+    TProbe::active = &probe;
     std::atomic<bool> probing{true};
     std::thread poster([&] {
         while (probing) {
@@ -171,6 +182,7 @@ int main(int argc, char** argv)
     clickRun();
     probing = false;
     poster.join();
+    TProbe::active = nullptr;
     ::UnhookWindowsHookEx(hook);
     std::filesystem::remove(input);
     std::filesystem::remove(output);
@@ -181,7 +193,10 @@ int main(int argc, char** argv)
                 mib / Median(command));
     std::printf("window (Button3)      %8.3f s  %8.0f MiB/s  ratio to cli %.2f\n", Median(window),
                 mib / Median(window), Median(window) / Median(command));
-    std::printf("longest message gap   %8.1f ms during a window run\n", probe.longestGap * 1000);
+    std::printf("longest message gap   %8.1f ms during the copy of a window run\n",
+                probe.longestGap * 1000);
+    std::printf("last block to notice  %8.1f ms (closing both files, making the box)\n",
+                probe.endGap * 1000);
     std::printf("start-up to idle      %8.1f ms (Velmoria.exe, warm, median of 5)\n",
                 Median(startUps) * 1000);
     return 0;

@@ -112,6 +112,7 @@ TEST_F(Win32WindowTest, WindowSettings)
     EXPECT_EQ(IconSize(bigIcon).cx, 48);
     EXPECT_NE(::FindResourceW(nullptr, L"MAINICON", RT_GROUP_ICON), nullptr);
     EXPECT_NE(::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_VERSION), nullptr);
+    EXPECT_NE(::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_MANIFEST), nullptr);
 }
 
 TEST_F(Win32WindowTest, ComponentsAreTheDescribedOnesAndThePictureLiesBeneath)

@@ -1,5 +1,7 @@
 #include "app/qt/Application.h"
 
+#include <exception>
+
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -7,7 +9,6 @@
 
 #include "app/qt/ApplicationTitle.h"
 #include "patch/PatchError.h"
-#include "window/HandlerBoundary.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {
@@ -37,7 +38,17 @@ void TApplication::ShowException(const std::string& message)
 
 void TApplication::Handle(const std::function<void()>& handler) noexcept
 {
-    RunAtBoundary(handler, [this](const std::string& message) { ShowException(message); });
+    try {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(error.what());
+        } catch (...) {
+            ShowException("An unexpected error occurred");
+        }
+    } catch (...) {
+        // Showing the box failed too (out of memory): nothing is left to tell the user with.
+    }
 }
 
 TPatchServices TApplication::PatchServices()

@@ -25,21 +25,12 @@
 
 #include "app/qt/Application.h"
 #include "bench/PdfLikeInput.h"
+#include "bench/Timing.h"
 #include "window/qt/Unit1.h"
 
 extern char** environ;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double RunCli(const std::string& cli, const std::string& input, const std::string& output)
 {

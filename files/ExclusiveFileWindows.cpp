@@ -133,7 +133,7 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
 
 std::optional<TExclusiveFile>
 TExclusiveFile::CreateForWriting(const std::string& path,
-                                 const std::function<void()>& /*whileEmptying*/,
+                                 const std::function<void()>& whileEmptying,
                                  const TExclusiveFile* input)
 {
     // DELETE access lets Discard remove the file through the handle it holds.
@@ -155,8 +155,20 @@ TExclusiveFile::CreateForWriting(const std::string& path,
         RecordFailure(SameAsInput);
         return std::nullopt;
     }
-    if (IsDisk(handle) && !::SetEndOfFile(handle))
+    LARGE_INTEGER size{};
+    if (IsDisk(handle) && !::GetFileSizeEx(handle, &size))
         return Failed();
+    // Freeing a large file's space takes a while, so it is done from the end in slices.
+    constexpr LONGLONG Slice = 8LL << 20;
+    for (LONGLONG left = IsDisk(handle) ? size.QuadPart : 0; left > 0;) {
+        left = left > Slice ? left - Slice : 0;
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = left;
+        if (!::SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
+            return Failed();
+        if (left > 0 && whileEmptying)
+            whileEmptying();
+    }
     return file;
 }
 

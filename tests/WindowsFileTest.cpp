@@ -114,6 +114,18 @@ TEST_F(WindowsFileTest, ExistingOutputIsTruncated)
     EXPECT_EQ(notices, 1);
 }
 
+TEST_F(WindowsFileTest, ALargeExistingOutputIsEmptiedInSlicesWhileEventsAreHandled)
+{
+    WriteFile(input, Pdf);
+    WriteFile(output, "x");
+    fs::resize_file(PathOf(output), 100 << 20);
+    int events = 0;
+    onEvents = [&] { ++events; };
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_EQ(ReadFile(output), Patched);
+    EXPECT_EQ(events, 13) << "12 times while 100 MiB are emptied, once after the copy";
+}
+
 TEST_F(WindowsFileTest, JapanesePathsWorkWhateverTheCodePage)
 {
     fs::create_directory(PathOf(dir.Path("本棚")));

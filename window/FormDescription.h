@@ -49,6 +49,8 @@ struct TFileDialogDescription {
     unsigned options;              // TDialogOption flags
 };
 
+// The window itself. Every toolkit gives it a single fixed border, a system menu and a minimise
+// box but no maximise box, and the button-face colour.
 struct TFormDescription {
     const char* name;
     const char* caption;
@@ -56,7 +58,6 @@ struct TFormDescription {
     int clientWidth, clientHeight;
     const char* fontFace; // a Shift-JIS face, used by every control
     int fontHeight;       // character height
-    // Single fixed border; system menu and minimise box, no maximise box; the button-face colour.
     std::span<const TComponentDescription> components; // in creation order, Image1 at the bottom
     std::span<const TFileDialogDescription> dialogs;
 

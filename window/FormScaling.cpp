@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#ifndef _WIN32
 int MulDiv(int value, int numerator, int denominator)
 {
     const std::int64_t product = std::int64_t{value} * numerator;
@@ -10,6 +11,7 @@ int MulDiv(int value, int numerator, int denominator)
     const bool negative = (product < 0) != (denominator < 0);
     return static_cast<int>((product + (negative ? -half : half)) / denominator);
 }
+#endif
 
 TFormScaling TFormScaling::For(int pixelsPerInch, const std::function<int(int)>& measureTextHeight)
 {

@@ -2,8 +2,12 @@
 
 #include <functional>
 
+#ifdef _WIN32
+#include <windows.h> // MulDiv itself
+#else
 // Windows' MulDiv: value * numerator / denominator, rounded half away from zero.
 int MulDiv(int value, int numerator, int denominator);
+#endif
 
 // A window laid out for 96 pixels per inch and a text height of 12 pixels adapts to the screen:
 // its font height is scaled by the screen's pixels per inch over 96; then, if the height of the

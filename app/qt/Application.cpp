@@ -10,6 +10,7 @@
 #include "app/qt/ApplicationTitle.h"
 #include "app/qt/MessageBox.h"
 #include "patch/PatchError.h"
+#include "window/HandlerBoundary.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {
@@ -42,20 +43,9 @@ void TApplication::ShowException(const std::string& message)
 
 void TApplication::Handle(const std::function<void()>& handler) noexcept
 {
-    try {
-        try {
-            handler();
-        } catch (const EPatchInterrupted& interrupted) {
-            // The program was asked to stop; the run has removed its incomplete output.
-            QCoreApplication::exit(128 + interrupted.Signal());
-        } catch (const std::exception& error) {
-            ShowException(error.what());
-        } catch (...) {
-            ShowException("An unexpected error occurred");
-        }
-    } catch (...) {
-        // Showing the box failed too (out of memory): nothing is left to tell the user with.
-    }
+    RunAtBoundary(
+        handler, [this](const std::string& message) { ShowException(message); },
+        [](int signal) { QCoreApplication::exit(128 + signal); });
 }
 
 TPatchServices TApplication::PatchServices()

@@ -1,4 +1,4 @@
-# Cross-builds the library, velmoria-cli and the library's tests for 32-bit Windows with Debian's
+# Cross-builds Velmoria.exe, velmoria-cli and the tests for 32-bit Windows with Debian's
 # MinGW-w64. This machine's kernel runs no 32-bit programs, so they are compiled, not run. Use:
 #   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
 set(CMAKE_SYSTEM_PROCESSOR i686)

@@ -1,4 +1,4 @@
-# Cross-builds the library, velmoria-cli and the library's tests for 64-bit Windows with Debian's
+# Cross-builds Velmoria.exe, velmoria-cli and the tests for 64-bit Windows with Debian's
 # MinGW-w64; Wine runs what it builds. Use:
 #   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -13,8 +13,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Self-contained programs: no MinGW runtime DLLs to find at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# The window needs Qt for Windows, which Debian does not ship; GoogleTest is built from the
-# sources of Debian's googletest package with this same compiler.
-set(VELMORIA_WINDOW OFF CACHE BOOL "")
-set(VELMORIA_BENCHMARKS OFF CACHE BOOL "")
+# The window is built on the Win32 API itself (Debian ships no Qt for Windows); GoogleTest is
+# built from the sources of Debian's googletest package with this same compiler.
 set(VELMORIA_GTEST_SOURCE /usr/src/googletest CACHE PATH "")

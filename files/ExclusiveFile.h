@@ -49,6 +49,13 @@ public:
     // Writes all `length` bytes; false on an error (a full disk, say).
     bool Write(const void* data, std::size_t length);
 
+    // Writes the pieces one after the other, in as few system calls as the system allows.
+    struct TPiece {
+        const void* data;
+        std::size_t length;
+    };
+    bool Write(const TPiece* pieces, std::size_t count);
+
     // For an output that could not be completed: a regular file is emptied and removed, so that
     // nothing is left behind that looks complete. A device or a stream is left as it is. The
     // file stays open.
@@ -58,6 +65,8 @@ public:
     bool Close();
 
 private:
+    void Written(std::int64_t length);
+
     explicit TExclusiveFile(std::intptr_t handle, bool stream = false)
         : handle_(handle), stream_(stream)
     {

@@ -1,11 +1,13 @@
 #include "files/ExclusiveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 // O_NONBLOCK keeps open() from waiting (on a FIFO without a writer, say); it is cleared once the
@@ -121,8 +123,46 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
             return false;
         next += put;
         length -= static_cast<std::size_t>(put);
-        writeBack_.written += put;
+        Written(put);
     }
+    return true;
+}
+
+bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
+{
+    constexpr std::size_t Batch = 1024; // IOV_MAX on Linux
+    iovec vectors[Batch];
+    while (count > 0) {
+        const std::size_t n = std::min(count, Batch);
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            vectors[i] = {const_cast<void*>(pieces[i].data), pieces[i].length};
+            total += pieces[i].length;
+        }
+        ssize_t put = ::writev(static_cast<int>(handle_), vectors, static_cast<int>(n));
+        if (put < 0 && errno != EINTR)
+            return false;
+        put = std::max<ssize_t>(put, 0);
+        Written(put);
+        if (static_cast<std::size_t>(put) < total) { // cut short: the rest one piece at a time
+            std::size_t skip = static_cast<std::size_t>(put);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t done = std::min(skip, pieces[i].length);
+                skip -= done;
+                if (!Write(static_cast<const unsigned char*>(pieces[i].data) + done,
+                           pieces[i].length - done))
+                    return false;
+            }
+        }
+        pieces += n;
+        count -= n;
+    }
+    return true;
+}
+
+void TExclusiveFile::Written(std::int64_t length)
+{
+    writeBack_.written += length;
 #ifdef __linux__
     // ext4 and XFS start writing an emptied file back in full when it is closed, which holds up
     // the caller for a long time with a large file. Starting the write-back as the file grows
@@ -135,7 +175,6 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
         w.started = w.written;
     }
 #endif
-    return true;
 }
 
 void TExclusiveFile::Discard(const std::string& path)

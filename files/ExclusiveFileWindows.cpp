@@ -112,6 +112,16 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
     return true;
 }
 
+// WriteFileGather wants whole unbuffered pages, so the pieces go one by one.
+bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Write(pieces[i].data, pieces[i].length))
+            return false;
+    }
+    return true;
+}
+
 void TExclusiveFile::Discard(const std::string& /*path*/)
 {
     // The handle names the very file that was created, so no name has to be looked up again.

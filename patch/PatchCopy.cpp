@@ -4,17 +4,20 @@
 #include <optional>
 #include <vector>
 
-#include "files/BufferedWriter.h"
 #include "files/ExclusiveFile.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
+#include "patch/WriterThread.h"
 
 namespace {
 
-// Input read between two calls of ProcessMessages, and the size of the output buffer: small
-// enough that a window stays responsive, large enough that the system calls cost little.
-constexpr std::size_t BlockSize = 256 * 1024;
+// Input read between two calls of ProcessMessages: small enough that a window stays responsive
+// and that a ring of them stays in the processor's cache, large enough that the system calls cost
+// little.
+constexpr std::size_t BlockSize = 128 * 1024;
+// Blocks between reading and writing: enough for either side to run ahead of the other a while.
+constexpr std::size_t RingBlocks = 6;
 
 } // namespace
 
@@ -28,14 +31,24 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         return EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
     };
 
-    std::optional<TBufferedWriter> writer;
-    if (output != nullptr)
-        writer.emplace(*output, BlockSize);
-    TDirectionPatch patch([&](const std::uint8_t* data, std::size_t length) {
-        if (writer && !writer->Write(data, length))
-            throw cannotWrite();
-    });
+    // Counting reads into a block of its own; a copy reads into the writer's ring.
+    std::optional<TWriterThread> writer;
+    std::vector<std::uint8_t> countBlock;
+    TWriterThread::TBlock counted{};
+    if (output != nullptr) {
+        writer.emplace(*output, BlockSize, RingBlocks);
+    } else {
+        countBlock.resize(BlockSize);
+        counted.data = countBlock.data();
+    }
+    // A failure to read comes after any failure to write what was read before it.
+    auto failedToRead = [&] {
+        if (writer && !writer->Finish())
+            return cannotWrite();
+        return cannotRead();
+    };
 
+    TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     TPatchProgress progress;
     auto report = [&] {
         progress.insertions = patch.Insertions();
@@ -47,7 +60,6 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         if (!progress.total)
             throw cannotRead();
     }
-    std::vector<std::uint8_t> block(BlockSize);
     for (;;) {
         std::size_t want = BlockSize;
         if (progress.total) {
@@ -56,21 +68,27 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
             if (want == 0)
                 break;
         }
-        const std::optional<std::size_t> got = input.Read(block.data(), want);
+        TWriterThread::TBlock* block = writer ? writer->Next() : &counted;
+        if (block == nullptr)
+            throw cannotWrite();
+        const std::optional<std::size_t> got = input.Read(block->data, want);
         if (!got)
-            throw cannotRead();
+            throw failedToRead();
         if (*got == 0) {
             if (progress.total) // the file shrank under the run
-                throw cannotRead();
+                throw failedToRead();
             break; // the end of a stream
         }
-        patch.Feed(block.data(), *got);
+        block->length = *got;
+        patch.Scan(block->data, block->length, block->after);
+        if (writer)
+            writer->Submit();
         progress.done += static_cast<std::int64_t>(*got);
         if (services.ProcessMessages)
             services.ProcessMessages();
         report();
     }
-    if (writer && !writer->Flush())
+    if (writer && !writer->Finish())
         throw cannotWrite();
     progress.total = progress.done; // now known for a stream too
     report();

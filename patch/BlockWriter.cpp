@@ -1,30 +1,31 @@
 #include "patch/BlockWriter.h"
 
+#include <cstring>
+
 #include "patch/DirectionPatch.h"
 
 namespace {
 
-// Up to this many insertions in a block, one write from where it lies beats a copy (measured
-// with 128 KiB blocks: the crossover lies between one insertion in 800 and one in 2000 bytes).
-constexpr std::size_t FewInsertions = 96;
+constexpr std::string_view Text = TDirectionPatch::InsertionText;
 
-constexpr TExclusiveFile::TPiece Insertion = {TDirectionPatch::InsertionText.data(),
-                                              TDirectionPatch::InsertionText.size()};
+// Up to this many insertions, a block is written straight from where it was read.
+constexpr std::size_t FewInsertions = 8;
+// Up to this many, it is spread out in place.
+constexpr std::size_t SpreadInsertions = TBlockWriter::Room / Text.size();
 
 // The block as pieces: stretches of input with the insertion text between them.
-void Cut(const std::uint8_t* data, std::size_t length, const std::vector<std::size_t>& after,
-         std::vector<TExclusiveFile::TPiece>& pieces)
+void Cut(const TPatchBlock& block, std::vector<TExclusiveFile::TPiece>& pieces)
 {
     pieces.clear();
     std::size_t written = 0;
-    for (std::size_t end : after) {
+    for (std::size_t end : block.after) {
         if (end > written)
-            pieces.push_back({data + written, end - written});
-        pieces.push_back(Insertion);
+            pieces.push_back({block.data + written, end - written});
+        pieces.push_back({Text.data(), Text.size()});
         written = end;
     }
-    if (length > written)
-        pieces.push_back({data + written, length - written});
+    if (block.length > written)
+        pieces.push_back({block.data + written, block.length - written});
 }
 
 } // namespace
@@ -34,11 +35,35 @@ TBlockWriter::TBlockWriter(TExclusiveFile& file, std::size_t capacity)
 {
 }
 
-bool TBlockWriter::Write(const std::uint8_t* data, std::size_t length,
-                         const std::vector<std::size_t>& after)
+void TBlockWriter::Spread(TPatchBlock& block)
 {
-    Cut(data, length, after, pieces_);
-    if (after.size() > FewInsertions) {
+    block.spread = nullptr;
+    const std::size_t count = block.after.size();
+    if (count <= FewInsertions || count > SpreadInsertions)
+        return;
+    // Each stretch moves towards the front by the room that the insertions after it need, so a
+    // stretch never lands on input not yet moved.
+    std::uint8_t* const out = block.data - count * Text.size();
+    std::uint8_t* to = out;
+    std::size_t from = 0;
+    for (std::size_t end : block.after) {
+        std::memmove(to, block.data + from, end - from);
+        to += end - from;
+        std::memcpy(to, Text.data(), Text.size());
+        to += Text.size();
+        from = end;
+    }
+    std::memmove(to, block.data + from, block.length - from);
+    block.spread = out;
+    block.spreadLength = block.length + count * Text.size();
+}
+
+bool TBlockWriter::Write(const TPatchBlock& block)
+{
+    if (block.spread != nullptr)
+        return gathered_.Flush() && file_.Write(block.spread, block.spreadLength);
+    Cut(block, pieces_);
+    if (block.after.size() > FewInsertions) {
         for (const TExclusiveFile::TPiece& piece : pieces_) {
             if (!gathered_.Write(piece.data, piece.length))
                 return false;

@@ -81,8 +81,10 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         }
         block->length = *got;
         patch.Scan(block->data, block->length, block->after);
-        if (writer)
+        if (writer) {
+            TBlockWriter::Spread(*block);
             writer->Submit();
+        }
         progress.done += static_cast<std::int64_t>(*got);
         if (services.ProcessMessages)
             services.ProcessMessages();

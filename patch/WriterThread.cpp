@@ -5,11 +5,11 @@
 // rather than twice per block.
 
 TWriterThread::TWriterThread(TExclusiveFile& file, std::size_t blockSize, std::size_t blocks)
-    : memory_(blockSize * blocks), ring_(blocks), writer_(file, blockSize),
+    : memory_((TBlockWriter::Room + blockSize) * blocks), ring_(blocks), writer_(file, blockSize),
       thread_([this] { Run(); })
 {
     for (std::size_t i = 0; i < blocks; ++i)
-        ring_[i].data = memory_.data() + i * blockSize;
+        ring_[i].data = memory_.data() + i * (TBlockWriter::Room + blockSize) + TBlockWriter::Room;
 }
 
 TWriterThread::~TWriterThread()
@@ -74,7 +74,7 @@ void TWriterThread::Run()
         if (written_ < filled_) {
             const TBlock& block = ring_[written_ % ring_.size()];
             lock.unlock();
-            ok = writer_.Write(block.data, block.length, block.after);
+            ok = writer_.Write(block);
             lock.lock();
             if (ok)
                 ++written_;

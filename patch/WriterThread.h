@@ -19,11 +19,7 @@ class TExclusiveFile;
 // stops the writing; the caller learns of it from Next or Finish and ends the run.
 class TWriterThread {
 public:
-    struct TBlock {
-        std::uint8_t* data;             // room for the block size
-        std::size_t length = 0;         // bytes in it
-        std::vector<std::size_t> after; // where the insertion text goes (TDirectionPatch::Scan)
-    };
+    using TBlock = TPatchBlock;
 
     TWriterThread(TExclusiveFile& file, std::size_t blockSize, std::size_t blocks);
     // Stops the writer and waits for it; blocks not yet written are dropped.
@@ -53,7 +49,7 @@ private:
     bool finishing_ = false;              // no more blocks will come
     bool stopping_ = false;
     bool failed_ = false;
-    bool done_ = false;  // the writer has written everything and flushed
+    bool done_ = false; // the writer has written everything and flushed
     bool readerWaits_ = false;
     bool writerWaits_ = false;
     std::thread thread_; // last: starts once everything else is ready

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ExclusiveFile.h"
+#include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "tests/LockHolder.h"
 #include "tests/TempDir.h"
@@ -197,6 +198,30 @@ TEST_F(PatchFileTest, NestedRunOfOtherFilesCompletesFirst)
     EXPECT_EQ(ReadFile(output), Patched);
 }
 
+// Several mebibytes, with stretches of dense, sparse and no triggers, pass through the reading
+// thread, the ring and the writer thread: the output is what the rule gives.
+TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
+{
+    std::string big;
+    for (std::size_t spacing : {0u, 25u, 2000u, 0u, 300000u, 140u, 0u}) {
+        for (std::size_t i = 0; i < 1024 * 1024; i += spacing ? spacing : 1024 * 1024) {
+            std::string piece(spacing ? spacing : 1024 * 1024, static_cast<char>('a' + i % 26));
+            piece.replace(0, 20, "/ViewerPreferences<<");
+            big += piece;
+        }
+    }
+    WriteFile(input, big);
+    std::string expected;
+    TDirectionPatch rule([&](const std::uint8_t* data, std::size_t length) {
+        expected.append(reinterpret_cast<const char*>(data), length);
+    });
+    rule.Feed(reinterpret_cast<const std::uint8_t*>(big.data()), big.size());
+
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_TRUE(ReadFile(output) == expected);
+    EXPECT_EQ(fs::file_size(output), expected.size());
+}
+
 TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)
 {
     const std::size_t size = 4 * 1024 * 1024 + 5;
@@ -239,6 +264,13 @@ TEST_F(PatchFileTest, WriteFailureOnAFullDeviceIsReportedAndNoNoticeShown)
     EXPECT_EQ(Run(input, "/dev/full"), "ファイル /dev/full に書き込めません");
     EXPECT_TRUE(recorder.notices.empty());
     EXPECT_TRUE(fs::exists("/dev/full")); // a device is never removed
+}
+
+TEST_F(PatchFileTest, WriteFailureStopsTheCopyWithinAFewBlocks)
+{
+    WriteFile(input, std::string(32 * 1024 * 1024, 'x'));
+    EXPECT_EQ(Run(input, "/dev/full"), "ファイル /dev/full に書き込めません");
+    EXPECT_LT(recorder.eventRounds, 32) << "the input was read on after the failure";
 }
 
 TEST_F(PatchFileTest, OutputToADeviceIsWrittenAsItIs)

@@ -53,3 +53,22 @@ TEST(ReadFault, InTheMiddleOfTheCopyIsReportedAndTheOutputRemoved)
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_EQ(ReadFile(input), std::string(1024 * 1024, 'x'));
 }
+
+// A write that failed before the read did is the failure told, as in a copy that writes each
+// block before it reads the next; the writer thread must not turn it into a read failure.
+TEST(ReadFault, AfterAFailedWriteTheWriteFailureIsTold)
+{
+    TTempDir dir;
+    const std::string input = dir.Path("in.pdf");
+    WriteFile(input, std::string(1024 * 1024, 'x'));
+
+    readsBeforeFault = 1;
+    try {
+        PatchFile(input, "/dev/full",
+                  {.ProcessMessages = [] {}, .ShowMessage = [](const std::string&) {}});
+        FAIL() << "the failures went unnoticed";
+    } catch (const EPatchError& error) {
+        EXPECT_EQ(std::string(error.what()), "ファイル /dev/full に書き込めません");
+    }
+    EXPECT_EQ(readsBeforeFault, -1) << "the planned fault was not reached";
+}

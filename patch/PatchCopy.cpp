@@ -1,14 +1,15 @@
 #include "patch/PatchCopy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
 #include "files/ExclusiveFile.h"
+#include "patch/BlockWorker.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
-#include "patch/WriterThread.h"
 
 namespace {
 
@@ -31,27 +32,29 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         return EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
     };
 
-    // Counting reads into a block of its own; a copy reads into the writer's ring.
-    std::optional<TWriterThread> writer;
-    std::vector<std::uint8_t> countBlock;
-    TWriterThread::TBlock counted{};
-    if (output != nullptr) {
-        writer.emplace(*output, BlockSize, RingBlocks);
-    } else {
-        countBlock.resize(BlockSize);
-        counted.data = countBlock.data();
-    }
-    // A failure to read comes after any failure to write what was read before it.
-    auto failedToRead = [&] {
-        if (writer && !writer->Finish())
-            return cannotWrite();
-        return cannotRead();
-    };
-
+    // The worker writes the blocks; for a count, it scans them instead, so that the scan too
+    // goes on while the next block is read.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
+    std::optional<TBlockWriter> writer;
+    std::atomic<std::int64_t> counted = 0;
+    if (output != nullptr)
+        writer.emplace(*output, BlockSize);
+    TBlockWorker worker(
+        BlockSize, RingBlocks,
+        [&](TPatchBlock& block) {
+            if (writer)
+                return writer->Write(block);
+            patch.Scan(block.data, block.length, block.after);
+            counted.store(patch.Insertions(), std::memory_order_relaxed);
+            return true;
+        },
+        [&] { return !writer || writer->Flush(); });
+    // A failure to read comes after any failure to write what was read before it.
+    auto failedToRead = [&] { return worker.Finish() ? cannotRead() : cannotWrite(); };
+
     TPatchProgress progress;
     auto report = [&] {
-        progress.insertions = patch.Insertions();
+        progress.insertions = writer ? patch.Insertions() : counted.load();
         if (services.Progress)
             services.Progress(progress);
     };
@@ -68,7 +71,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
             if (want == 0)
                 break;
         }
-        TWriterThread::TBlock* block = writer ? writer->Next() : &counted;
+        TPatchBlock* block = worker.Next();
         if (block == nullptr)
             throw cannotWrite();
         const std::optional<std::size_t> got = input.Read(block->data, want);
@@ -80,17 +83,17 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
             break; // the end of a stream
         }
         block->length = *got;
-        patch.Scan(block->data, block->length, block->after);
         if (writer) {
+            patch.Scan(block->data, block->length, block->after);
             TBlockWriter::Spread(*block);
-            writer->Submit();
         }
+        worker.Submit();
         progress.done += static_cast<std::int64_t>(*got);
         if (services.ProcessMessages)
             services.ProcessMessages();
         report();
     }
-    if (writer && !writer->Finish())
+    if (!worker.Finish())
         throw cannotWrite();
     progress.total = progress.done; // now known for a stream too
     report();

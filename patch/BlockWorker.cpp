@@ -1,18 +1,20 @@
-#include "patch/WriterThread.h"
+#include "patch/BlockWorker.h"
 
 // Each side sleeps only when it has nothing to do, and is woken only once the other side has
 // made half a ring of progress, so that a run switches between threads a few times per ring
 // rather than twice per block.
 
-TWriterThread::TWriterThread(TExclusiveFile& file, std::size_t blockSize, std::size_t blocks)
-    : memory_((TBlockWriter::Room + blockSize) * blocks), ring_(blocks), writer_(file, blockSize),
-      thread_([this] { Run(); })
+TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks,
+                           std::function<bool(TPatchBlock&)> take, std::function<bool()> finish)
+    : memory_((TBlockWriter::Room + blockSize) * blocks), ring_(blocks), take_(std::move(take)),
+      finish_(std::move(finish))
 {
     for (std::size_t i = 0; i < blocks; ++i)
         ring_[i].data = memory_.data() + i * (TBlockWriter::Room + blockSize) + TBlockWriter::Room;
+    thread_ = std::thread([this] { Run(); });
 }
 
-TWriterThread::~TWriterThread()
+TBlockWorker::~TBlockWorker()
 {
     {
         std::lock_guard lock(mutex_);
@@ -22,32 +24,32 @@ TWriterThread::~TWriterThread()
     thread_.join();
 }
 
-TWriterThread::TBlock* TWriterThread::Next()
+TPatchBlock* TBlockWorker::Next()
 {
     std::unique_lock lock(mutex_);
-    if (filled_ - written_ == ring_.size()) {
+    if (filled_ - taken_ == ring_.size()) {
         readerWaits_ = true;
-        roomMade_.wait(lock, [this] { return failed_ || filled_ - written_ <= ring_.size() / 2; });
+        roomMade_.wait(lock, [this] { return failed_ || filled_ - taken_ <= ring_.size() / 2; });
         readerWaits_ = false;
     }
     if (failed_)
         return nullptr;
-    TBlock& block = ring_[filled_ % ring_.size()];
+    TPatchBlock& block = ring_[filled_ % ring_.size()];
     block.length = 0;
     return &block;
 }
 
-void TWriterThread::Submit()
+void TBlockWorker::Submit()
 {
     std::unique_lock lock(mutex_);
     ++filled_;
-    if (writerWaits_ && filled_ - written_ >= ring_.size() / 2) {
+    if (workerWaits_ && filled_ - taken_ >= ring_.size() / 2) {
         lock.unlock();
         blocksReady_.notify_one();
     }
 }
 
-bool TWriterThread::Finish()
+bool TBlockWorker::Finish()
 {
     std::unique_lock lock(mutex_);
     finishing_ = true;
@@ -58,36 +60,36 @@ bool TWriterThread::Finish()
     return !failed_;
 }
 
-void TWriterThread::Run()
+void TBlockWorker::Run()
 {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (written_ == filled_ && !finishing_) {
-            writerWaits_ = true;
+        if (taken_ == filled_ && !finishing_) {
+            workerWaits_ = true;
             blocksReady_.wait(lock, [this] {
-                return stopping_ || finishing_ || filled_ - written_ >= ring_.size() / 2;
+                return stopping_ || finishing_ || filled_ - taken_ >= ring_.size() / 2;
             });
-            writerWaits_ = false;
+            workerWaits_ = false;
             continue;
         }
         bool ok = true;
-        if (written_ < filled_) {
-            const TBlock& block = ring_[written_ % ring_.size()];
+        if (taken_ < filled_) {
+            TPatchBlock& block = ring_[taken_ % ring_.size()];
             lock.unlock();
-            ok = writer_.Write(block);
+            ok = take_(block);
             lock.lock();
             if (ok)
-                ++written_;
-        } else { // finishing, and everything is written
+                ++taken_;
+        } else { // finishing, and every block is taken
             lock.unlock();
-            ok = writer_.Flush();
+            ok = !finish_ || finish_();
             lock.lock();
             done_ = ok;
         }
         failed_ = !ok;
-        if (readerWaits_ && (failed_ || done_ || filled_ - written_ <= ring_.size() / 2))
+        if (readerWaits_ && (failed_ || done_ || filled_ - taken_ <= ring_.size() / 2))
             roomMade_.notify_one();
-        if (failed_ || done_) // nothing more to write: wait to be stopped
+        if (failed_ || done_) // nothing more to do: wait to be stopped
             blocksReady_.wait(lock, [this] { return stopping_; });
     }
 }

@@ -5,8 +5,10 @@
 #include <exception>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/Application.h"
+#include "files/Interruption.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -37,6 +39,15 @@ int main(int argc, char* argv[])
     }
     QApplication qt(argc, argv);
     TApplication Application(qt);
+    // SIGINT, SIGTERM and SIGHUP end the program; a run in progress notices them by itself and
+    // removes its incomplete output, and this notices them while the program waits for events.
+    InstallInterruptHandlers();
+    QTimer interruptWatch;
+    QObject::connect(&interruptWatch, &QTimer::timeout, &qt, [] {
+        if (const int signal = InterruptSignal())
+            QCoreApplication::exit(128 + signal);
+    });
+    interruptWatch.start(100);
     try {
         TForm1 Form1(Application);
         Form1.show();

@@ -41,6 +41,9 @@ void TApplication::Handle(const std::function<void()>& handler) noexcept
     try {
         try {
             handler();
+        } catch (const EPatchInterrupted& interrupted) {
+            // The program was asked to stop; the run has removed its incomplete output.
+            QCoreApplication::exit(128 + interrupted.Signal());
         } catch (const std::exception& error) {
             ShowException(error.what());
         } catch (...) {

@@ -1,6 +1,7 @@
 #include "cli/PatchOne.h"
 
 #include "files/ExclusiveFile.h"
+#include "files/FailureReason.h"
 #include "files/FileExists.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
@@ -9,7 +10,16 @@
 namespace {
 
 constexpr const char* NotFound = "ファイル %s が見つかりません";
-constexpr const char* StandardStream = "-";
+
+std::string InputName(const std::string& path)
+{
+    return path == StandardStream ? StandardInputName : path;
+}
+
+std::string OutputName(const std::string& path)
+{
+    return path == StandardStream ? StandardOutputName : path;
+}
 
 TExclusiveFile OpenInput(const std::string& path)
 {
@@ -17,22 +27,26 @@ TExclusiveFile OpenInput(const std::string& path)
     if (path == StandardStream) {
         file = TExclusiveFile::StandardInput();
     } else {
-        if (!FileExists(path))
-            throw EPatchError(PatchText::WithPath(NotFound, path));
+        if (FileMissing(path))
+            throw EPatchError(NotFound, path);
         file = TExclusiveFile::OpenForReading(path);
     }
     if (!file)
-        throw EPatchError(PatchText::WithPath(PatchText::CannotOpen, path));
+        throw EPatchError(PatchText::CannotOpen, InputName(path), FailureReason());
     return std::move(*file);
 }
 
-TExclusiveFile CreateOutput(const std::string& path)
+TExclusiveFile CreateOutput(const std::string& path, const TExclusiveFile& input)
 {
-    std::optional<TExclusiveFile> file = path == StandardStream
-                                             ? TExclusiveFile::StandardOutput()
-                                             : TExclusiveFile::CreateForWriting(path);
+    std::optional<TExclusiveFile> file;
+    if (path != StandardStream) {
+        file = TExclusiveFile::CreateForWriting(path, {}, &input);
+    } else if ((file = TExclusiveFile::StandardOutput()) && file->SameFileAs(input)) {
+        RecordFailure("the same file as the input");
+        file.reset();
+    }
     if (!file)
-        throw EPatchError(PatchText::WithPath(PatchText::CannotCreate, path));
+        throw EPatchError(PatchText::CannotCreate, OutputName(path), FailureReason());
     return std::move(*file);
 }
 
@@ -42,12 +56,13 @@ std::int64_t PatchOne(const std::string& input, const std::string& output,
                       const TPatchServices& services)
 {
     TExclusiveFile in = OpenInput(input);
-    TExclusiveFile out = CreateOutput(output);
-    return PatchAndClose(in, input, out, output, services);
+    TExclusiveFile out = CreateOutput(output, in);
+    // A stream is never removed, so its name serves as the path.
+    return PatchAndClose(in, InputName(input), out, OutputName(output), services);
 }
 
 std::int64_t CountOne(const std::string& input, const TPatchServices& services)
 {
     TExclusiveFile in = OpenInput(input);
-    return PatchCopy(in, input, nullptr, {}, services);
+    return PatchCopy(in, InputName(input), nullptr, {}, services);
 }

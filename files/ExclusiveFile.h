@@ -10,8 +10,12 @@
 // program or by this one, and no open here ever waits for a file to become free. Paths are taken
 // exactly as given (UTF-8 text), with no trimming, completion or extension rule.
 //
-// On POSIX the hold is an flock(2) lock, which other programs see when they lock too. On Windows
-// it is a share mode of 0, which every program sees.
+// On POSIX the hold is an flock(2) lock and, on a regular file, an open-file-description record
+// lock (a read lock on an input, a write lock on an output): advisory, seen by programs that lock
+// with flock, lockf or fcntl, but not by those that take no lock at all. On Windows it is a share
+// mode of 0, which every program sees.
+//
+// Whatever fails records its reason (see FailureReason).
 class TExclusiveFile {
 public:
     // Opens an existing regular file for reading. Empty when the path names no regular file or
@@ -20,10 +24,13 @@ public:
 
     // Opens or creates a file for reading and writing. A regular file is emptied, but only once
     // it is held, so that a file held elsewhere (the input of the same run, say) keeps its bytes.
-    // A device such as /dev/null is written as it is. Empty when it cannot be opened or held.
-    // Emptying a large file takes time; `whileEmptying`, if given, runs now and then meanwhile.
+    // A device such as /dev/null is written as it is; a FIFO is opened for writing only, and
+    // fails at once when nothing reads from it. Empty when it cannot be opened or held, or when
+    // it is the same file as `input` (a standard stream, which holds nothing), which then keeps
+    // its bytes. Emptying a large file takes time; `whileEmptying`, if given, runs now and then.
     static std::optional<TExclusiveFile>
-    CreateForWriting(const std::string& path, const std::function<void()>& whileEmptying = {});
+    CreateForWriting(const std::string& path, const std::function<void()>& whileEmptying = {},
+                     const TExclusiveFile* input = nullptr);
 
     // The process's standard input and output, for tools in a pipeline. Streams cannot be held
     // exclusively, emptied or removed; they are read to their end. Empty when the stream is
@@ -39,6 +46,14 @@ public:
 
     // True for the standard streams: their size is not known in advance.
     bool IsStream() const { return stream_; }
+
+    // True for a regular file (a disk file on Windows): one whose writes never wait for a
+    // reader or a device.
+    bool IsRegularFile() const;
+
+    // True when both are open on the same regular file (a disk file on Windows), whatever the
+    // names or streams they were opened through.
+    bool SameFileAs(const TExclusiveFile& other) const;
 
     // The size in bytes, or empty when the system cannot tell.
     std::optional<std::int64_t> Size() const;
@@ -56,13 +71,17 @@ public:
     };
     bool Write(const TPiece* pieces, std::size_t count);
 
-    // For an output that could not be completed: a regular file is emptied and removed, so that
-    // nothing is left behind that looks complete. A device or a stream is left as it is. The
-    // file stays open.
+    // For an output that could not be completed: a regular file is emptied, then its name is
+    // removed, so that nothing is left behind that looks complete, under this name or another
+    // hard link. A device, a FIFO or a stream is left as it is. The file stays open.
     void Discard(const std::string& path);
 
     // Releases the file; false when the system reports an error. Closing twice is harmless.
     bool Close();
+
+    // Close for a finished output: when the system reports an error on closing (a write that
+    // it had deferred), the output is discarded as by Discard, and the result is false.
+    bool CloseOrDiscard(const std::string& path);
 
 private:
     void Written(std::int64_t length);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -10,19 +11,65 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "files/FailureReason.h"
+#include "files/Interruption.h"
+
 // O_NONBLOCK keeps open() from waiting (on a FIFO without a writer, say); it is cleared once the
-// file is open so that writes to a pipe or device behave as usual. LOCK_NB makes a file held
-// elsewhere fail at once.
+// file is open so that writes to a pipe or device behave as usual. LOCK_NB and F_OFD_SETLK make
+// a file held elsewhere fail at once.
 
 namespace {
 
-int OpenHeld(const std::string& path, int flags)
+// Besides the flock(2) lock, which other copies of this program see, a regular file gets an
+// open-file-description record lock, which programs using lockf(3) or fcntl(2) see too: a read
+// lock on an input, a write lock on an output. Both are advisory. A system without such locks
+// (ENOLCK, EINVAL) keeps the flock hold alone.
+bool TakeRecordLock(int fd, bool forWriting)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    struct flock lock {};
+    lock.l_type = forWriting ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET; // l_start = l_len = 0: the whole file, however long it grows
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    return errno != EAGAIN && errno != EACCES;
+}
+
+bool Stat(int fd, struct stat& st) { return ::fstat(fd, &st) == 0; }
+
+// True when both descriptors are open on the same regular file.
+bool SameFile(int a, int b)
+{
+    struct stat sa, sb;
+    return Stat(a, sa) && Stat(b, sb) && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+constexpr const char* SameAsInput = "the same file as the input";
+
+// Opens and holds `path`. `input`, if not -1, is the run's input, named as the reason when it is
+// what holds the file.
+int OpenHeld(const std::string& path, int flags, int input = -1)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        // A FIFO that nobody reads refuses a writer that would not wait.
+        if (errno == ENXIO)
+            RecordFailure("nothing reads from it");
+        else
+            RecordSystemFailure();
         return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        !TakeRecordLock(fd, (flags & O_ACCMODE) != O_RDONLY)) {
+        RecordFailure(input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
+        ::close(fd);
+        return -1;
+    }
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        RecordSystemFailure();
         ::close(fd);
         return -1;
     }
@@ -32,10 +79,24 @@ int OpenHeld(const std::string& path, int flags)
 // A descriptor of our own for a standard stream, so that closing it leaves the stream open.
 int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
 
-bool IsRegular(int fd)
+// True when the name still names the file open as `fd` (not a link to it, not a newer file).
+bool NamesFile(const std::string& path, const struct stat& held)
 {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    struct stat named;
+    return ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+// Empties the regular file open as `fd`, then removes `path` while it still names that file.
+// Emptying first leaves nothing behind under a second hard link, nor through a symbolic link.
+void EmptyAndRemove(int fd, const std::string& path)
+{
+    struct stat held;
+    if (!Stat(fd, held) || !S_ISREG(held.st_mode))
+        return;
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, 0); // nothing more to try
+    if (NamesFile(path, held))
+        ::unlink(path.c_str());
 }
 
 } // namespace
@@ -46,33 +107,53 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
     if (fd < 0)
         return std::nullopt;
     TExclusiveFile file(fd);
-    if (!IsRegular(fd))
+    struct stat st;
+    if (!Stat(fd, st) || !S_ISREG(st.st_mode)) {
+        RecordFailure(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
         return std::nullopt;
+    }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return file;
 }
 
 std::optional<TExclusiveFile>
 TExclusiveFile::CreateForWriting(const std::string& path,
-                                 const std::function<void()>& whileEmptying)
+                                 const std::function<void()>& whileEmptying,
+                                 const TExclusiveFile* input)
 {
+    // A FIFO is opened for writing only: opened for reading too, the program would be its own
+    // reader, and its writes would fill the pipe and wait for ever, or be lost.
+    struct stat st;
+    const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     // No O_TRUNC: the file must be held before it is emptied.
-    const int fd = OpenHeld(path, O_RDWR | O_CREAT);
+    const int fd = OpenHeld(path, fifo ? O_WRONLY : O_RDWR | O_CREAT,
+                            input != nullptr ? static_cast<int>(input->handle_) : -1);
     if (fd < 0)
         return std::nullopt;
     TExclusiveFile file(fd);
+    if (!Stat(fd, st)) {
+        RecordSystemFailure();
+        return std::nullopt;
+    }
+    if (S_ISFIFO(st.st_mode) != fifo) { // replaced in between
+        RecordFailure("the file was replaced while it was opened");
+        return std::nullopt;
+    }
+    if (input != nullptr && file.SameFileAs(*input)) {
+        RecordFailure(SameAsInput);
+        return std::nullopt;
+    }
     // An empty file is left alone: on ext4, emptying a file marks it to be written back in full
     // when it is closed, which a new output does not need.
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return std::nullopt;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         // Freeing a large file's pages takes a while, so it is done from the end in slices.
         constexpr off_t Slice = 32 << 20;
         for (off_t size = st.st_size; size > 0;) {
             size = size > Slice ? size - Slice : 0;
-            if (::ftruncate(fd, size) != 0)
+            if (::ftruncate(fd, size) != 0) {
+                RecordSystemFailure();
                 return std::nullopt;
+            }
             if (size > 0 && whileEmptying)
                 whileEmptying();
         }
@@ -84,20 +165,37 @@ TExclusiveFile::CreateForWriting(const std::string& path,
 std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
 {
     const int fd = DuplicateStream(STDIN_FILENO);
+    if (fd < 0)
+        RecordSystemFailure();
     return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
 }
 
 std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
 {
     const int fd = DuplicateStream(STDOUT_FILENO);
+    if (fd < 0)
+        RecordSystemFailure();
     return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
+}
+
+bool TExclusiveFile::SameFileAs(const TExclusiveFile& other) const
+{
+    return SameFile(static_cast<int>(handle_), static_cast<int>(other.handle_));
+}
+
+bool TExclusiveFile::IsRegularFile() const
+{
+    struct stat st;
+    return !stream_ && ::fstat(static_cast<int>(handle_), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::int64_t> TExclusiveFile::Size() const
 {
     struct stat st;
-    if (::fstat(static_cast<int>(handle_), &st) != 0)
+    if (!Stat(static_cast<int>(handle_), st)) {
+        RecordSystemFailure();
         return std::nullopt;
+    }
     return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -107,8 +205,10 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
         const ssize_t got = ::read(static_cast<int>(handle_), buffer, length);
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (errno != EINTR)
+        if (errno != EINTR || InterruptSignal() != 0) {
+            RecordSystemFailure();
             return std::nullopt;
+        }
     }
 }
 
@@ -117,10 +217,14 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
     auto* next = static_cast<const unsigned char*>(data);
     while (length > 0) {
         const ssize_t put = ::write(static_cast<int>(handle_), next, length);
-        if (put < 0 && errno == EINTR)
+        if (put < 0 && errno == EINTR && InterruptSignal() == 0)
             continue;
-        if (put <= 0)
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            RecordSystemFailure();
             return false;
+        }
         next += put;
         length -= static_cast<std::size_t>(put);
         Written(put);
@@ -140,9 +244,13 @@ bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
             total += pieces[i].length;
         }
         ssize_t put = ::writev(static_cast<int>(handle_), vectors, static_cast<int>(n));
-        if (put < 0 && errno != EINTR)
-            return false;
-        put = std::max<ssize_t>(put, 0);
+        if (put < 0) {
+            if (errno != EINTR || InterruptSignal() != 0) {
+                RecordSystemFailure();
+                return false;
+            }
+            put = 0;
+        }
         Written(put);
         if (static_cast<std::size_t>(put) < total) { // cut short: the rest one piece at a time
             std::size_t skip = static_cast<std::size_t>(put);
@@ -179,18 +287,8 @@ void TExclusiveFile::Written(std::int64_t length)
 
 void TExclusiveFile::Discard(const std::string& path)
 {
-    const int fd = static_cast<int>(handle_);
-    struct stat held;
-    if (stream_ || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
-        return;
-    // Remove the name only while it still names this file; through a symbolic link, or when the
-    // name is gone, emptying the file is all that can be done.
-    struct stat named;
-    const bool removed = ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-                         named.st_ino == held.st_ino && ::unlink(path.c_str()) == 0;
-    if (!removed) {
-        [[maybe_unused]] const int ignored = ::ftruncate(fd, 0); // nothing more to try
-    }
+    if (!stream_)
+        EmptyAndRemove(static_cast<int>(handle_), path);
 }
 
 bool TExclusiveFile::Close()
@@ -198,5 +296,24 @@ bool TExclusiveFile::Close()
     if (handle_ == NoHandle)
         return true;
     const int fd = static_cast<int>(std::exchange(handle_, NoHandle));
-    return ::close(fd) == 0;
+    if (::close(fd) == 0)
+        return true;
+    RecordSystemFailure();
+    return false;
+}
+
+bool TExclusiveFile::CloseOrDiscard(const std::string& path)
+{
+    if (handle_ == NoHandle)
+        return true;
+    // NFS and FUSE report write errors that they deferred when the file is closed. A second
+    // descriptor keeps the file within reach, so that such an output can still be discarded.
+    const int spare = stream_ ? -1 : ::fcntl(static_cast<int>(handle_), F_DUPFD_CLOEXEC, 3);
+    const bool closed = Close();
+    if (spare >= 0) {
+        if (!closed)
+            EmptyAndRemove(spare, path);
+        ::close(spare);
+    }
+    return closed;
 }

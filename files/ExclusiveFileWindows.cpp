@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "files/FailureReason.h"
 #include "files/WidePath.h"
 
 // A share mode of 0 is the exclusive hold: every other open of the file fails at once with a
@@ -23,6 +24,51 @@ bool IsFolder(HANDLE handle)
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Empties the disk file open as `handle`, then removes it through the handle. Emptying first
+// leaves nothing behind under a second hard link.
+void EmptyAndRemove(HANDLE handle)
+{
+    if (!IsDisk(handle))
+        return;
+    LARGE_INTEGER start{};
+    ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(handle);
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+std::nullopt_t Failed()
+{
+    RecordSystemFailure();
+    return std::nullopt;
+}
+
+bool SameFile(HANDLE a, HANDLE b)
+{
+    // The volume's serial number and the file's index name a file on its volume.
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return IsDisk(a) && ::GetFileInformationByHandle(a, &ia) &&
+           ::GetFileInformationByHandle(b, &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+constexpr const char* SameAsInput = "the same file as the input";
+
+// After a sharing violation: true when `path` names the file open as `input`. An open that asks
+// for no access at all is not refused by share modes.
+bool NamesInput(const std::wstring& path, HANDLE input)
+{
+    const HANDLE probe =
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return false;
+    const bool same = SameFile(probe, input);
+    ::CloseHandle(probe);
+    return same;
+}
+
 } // namespace
 
 std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
@@ -30,26 +76,41 @@ std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& 
     const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+        return Failed();
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
-    if (!IsDisk(handle) || IsFolder(handle))
+    if (!IsDisk(handle) || IsFolder(handle)) {
+        RecordFailure(IsFolder(handle) ? "Is a directory" : "not a regular file");
         return std::nullopt;
+    }
     return file;
 }
 
 std::optional<TExclusiveFile>
 TExclusiveFile::CreateForWriting(const std::string& path,
-                                 const std::function<void()>& /*whileEmptying*/)
+                                 const std::function<void()>& /*whileEmptying*/,
+                                 const TExclusiveFile* input)
 {
     // DELETE access lets Discard remove the file through the handle it holds.
-    const HANDLE handle =
-        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+    const std::wstring wide = WidePath(path);
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_SHARING_VIOLATION && input != nullptr &&
+            NamesInput(wide, Native(input->handle_))) {
+            RecordFailure(SameAsInput);
+            return std::nullopt;
+        }
+        ::SetLastError(code);
+        return Failed();
+    }
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
-    if (IsDisk(handle) && !::SetEndOfFile(handle))
+    if (input != nullptr && file.SameFileAs(*input)) {
+        RecordFailure(SameAsInput);
         return std::nullopt;
+    }
+    if (IsDisk(handle) && !::SetEndOfFile(handle))
+        return Failed();
     return file;
 }
 
@@ -72,20 +133,30 @@ std::optional<std::intptr_t> DuplicateStream(DWORD which)
 std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
 {
     const auto handle = DuplicateStream(STD_INPUT_HANDLE);
-    return handle ? std::optional(TExclusiveFile(*handle, true)) : std::nullopt;
+    return handle ? std::optional(TExclusiveFile(*handle, true)) : Failed();
 }
 
 std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
 {
     const auto handle = DuplicateStream(STD_OUTPUT_HANDLE);
-    return handle ? std::optional(TExclusiveFile(*handle, true)) : std::nullopt;
+    return handle ? std::optional(TExclusiveFile(*handle, true)) : Failed();
+}
+
+bool TExclusiveFile::SameFileAs(const TExclusiveFile& other) const
+{
+    return SameFile(Native(handle_), Native(other.handle_));
+}
+
+bool TExclusiveFile::IsRegularFile() const
+{
+    return !stream_ && IsDisk(Native(handle_)) && !IsFolder(Native(handle_));
 }
 
 std::optional<std::int64_t> TExclusiveFile::Size() const
 {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(Native(handle_), &size))
-        return std::nullopt;
+        return Failed();
     return static_cast<std::int64_t>(size.QuadPart);
 }
 
@@ -94,7 +165,7 @@ std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
     if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr))
-        return ::GetLastError() == ERROR_BROKEN_PIPE ? std::optional<std::size_t>(0) : std::nullopt;
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? std::optional<std::size_t>(0) : Failed();
     return got;
 }
 
@@ -104,8 +175,10 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
-        if (!::WriteFile(Native(handle_), next, want, &put, nullptr) || put == 0)
+        if (!::WriteFile(Native(handle_), next, want, &put, nullptr) || put == 0) {
+            RecordSystemFailure();
             return false;
+        }
         next += put;
         length -= put;
     }
@@ -125,21 +198,36 @@ bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
 void TExclusiveFile::Discard(const std::string& /*path*/)
 {
     // The handle names the very file that was created, so no name has to be looked up again.
-    const HANDLE handle = Native(handle_);
-    if (stream_ || !IsDisk(handle))
-        return;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (!::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                      sizeof disposition)) {
-        LARGE_INTEGER start{};
-        ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN);
-        ::SetEndOfFile(handle);
-    }
+    if (!stream_)
+        EmptyAndRemove(Native(handle_));
 }
 
 bool TExclusiveFile::Close()
 {
     if (handle_ == NoHandle)
         return true;
-    return ::CloseHandle(Native(std::exchange(handle_, NoHandle))) != 0;
+    if (::CloseHandle(Native(std::exchange(handle_, NoHandle))))
+        return true;
+    RecordSystemFailure();
+    return false;
+}
+
+bool TExclusiveFile::CloseOrDiscard(const std::string& /*path*/)
+{
+    if (handle_ == NoHandle)
+        return true;
+    // A second handle keeps the file within reach, so that it can still be discarded when
+    // closing reports an error.
+    const HANDLE process = ::GetCurrentProcess();
+    HANDLE spare = nullptr;
+    if (stream_ || !::DuplicateHandle(process, Native(handle_), process, &spare, 0, FALSE,
+                                      DUPLICATE_SAME_ACCESS))
+        spare = nullptr;
+    const bool closed = Close();
+    if (spare != nullptr) {
+        if (!closed)
+            EmptyAndRemove(spare);
+        ::CloseHandle(spare);
+    }
+    return closed;
 }

@@ -5,6 +5,8 @@
 
 #include "files/WidePath.h"
 #else
+#include <cerrno>
+
 #include <sys/stat.h>
 #endif
 
@@ -18,5 +20,18 @@ bool FileExists(const std::string& path)
 #else
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+#endif
+}
+
+bool FileMissing(const std::string& path)
+{
+#ifdef _WIN32
+    if (::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD code = ::GetLastError();
+    return path.empty() || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+#else
+    struct stat st;
+    return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
 #endif
 }

@@ -1,21 +1,41 @@
 #include "patch/BlockWorker.h"
 
+#include "files/FailureReason.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 // Each side sleeps only when it has nothing to do, and is woken only once the other side has
 // made half a ring of progress, so that a run switches between threads a few times per ring
 // rather than twice per block.
 
-TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks,
+TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
                            std::function<bool(TPatchBlock&)> take, std::function<bool()> finish)
-    : memory_((TBlockWriter::Room + blockSize) * blocks), ring_(blocks), take_(std::move(take)),
-      finish_(std::move(finish))
+    : memory_((TBlockWriter::Room + blockSize) * (threaded ? blocks : 1)),
+      ring_(threaded ? blocks : 1), take_(std::move(take)), finish_(std::move(finish))
 {
-    for (std::size_t i = 0; i < blocks; ++i)
+    for (std::size_t i = 0; i < ring_.size(); ++i)
         ring_[i].data = memory_.data() + i * (TBlockWriter::Room + blockSize) + TBlockWriter::Room;
+    if (!threaded)
+        return;
+#ifndef _WIN32
+    // The thread starts with every signal blocked, so that a signal never interrupts it instead
+    // of a read waiting on the reading thread.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+#endif
     thread_ = std::thread([this] { Run(); });
+#ifndef _WIN32
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
 }
 
 TBlockWorker::~TBlockWorker()
 {
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -32,8 +52,10 @@ TPatchBlock* TBlockWorker::Next()
         roomMade_.wait(lock, [this] { return failed_ || filled_ - taken_ <= ring_.size() / 2; });
         readerWaits_ = false;
     }
-    if (failed_)
+    if (failed_) {
+        RecordFailure(reason_);
         return nullptr;
+    }
     TPatchBlock& block = ring_[filled_ % ring_.size()];
     block.length = 0;
     return &block;
@@ -43,7 +65,10 @@ void TBlockWorker::Submit()
 {
     std::unique_lock lock(mutex_);
     ++filled_;
-    if (workerWaits_ && filled_ - taken_ >= ring_.size() / 2) {
+    if (!thread_.joinable()) {
+        lock.unlock();
+        Step();
+    } else if (workerWaits_ && filled_ - taken_ >= ring_.size() / 2) {
         lock.unlock();
         blocksReady_.notify_one();
     }
@@ -53,11 +78,41 @@ bool TBlockWorker::Finish()
 {
     std::unique_lock lock(mutex_);
     finishing_ = true;
+    if (!thread_.joinable()) {
+        lock.unlock();
+        return failed_ || done_ ? !failed_ : Step();
+    }
     blocksReady_.notify_one();
     readerWaits_ = true;
     roomMade_.wait(lock, [this] { return failed_ || done_; });
     readerWaits_ = false;
+    if (failed_)
+        RecordFailure(reason_);
     return !failed_;
+}
+
+bool TBlockWorker::Step()
+{
+    std::unique_lock lock(mutex_);
+    bool ok = true;
+    if (taken_ < filled_) {
+        TPatchBlock& block = ring_[taken_ % ring_.size()];
+        lock.unlock();
+        ok = take_(block);
+        lock.lock();
+        if (ok)
+            ++taken_;
+    } else { // finishing, and every block is taken
+        lock.unlock();
+        ok = !finish_ || finish_();
+        lock.lock();
+        done_ = ok;
+    }
+    if (!ok) {
+        failed_ = true;
+        reason_ = FailureReason();
+    }
+    return ok;
 }
 
 void TBlockWorker::Run()
@@ -72,21 +127,9 @@ void TBlockWorker::Run()
             workerWaits_ = false;
             continue;
         }
-        bool ok = true;
-        if (taken_ < filled_) {
-            TPatchBlock& block = ring_[taken_ % ring_.size()];
-            lock.unlock();
-            ok = take_(block);
-            lock.lock();
-            if (ok)
-                ++taken_;
-        } else { // finishing, and every block is taken
-            lock.unlock();
-            ok = !finish_ || finish_();
-            lock.lock();
-            done_ = ok;
-        }
-        failed_ = !ok;
+        lock.unlock();
+        Step();
+        lock.lock();
         if (readerWaits_ && (failed_ || done_ || filled_ - taken_ <= ring_.size() / 2))
             roomMade_.notify_one();
         if (failed_ || done_) // nothing more to do: wait to be stopped

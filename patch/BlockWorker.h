@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,13 +17,17 @@
 // whole ring behind.
 //
 // What `take` and `finish` touch belongs to the worker until Finish returns or the object is
-// gone. A failure stops the work; the reader learns of it from Next or Finish and ends the run.
+// gone. A failure stops the work; the reader learns of it from Next or Finish, with its reason
+// (FailureReason) recorded on the reader's thread, and ends the run. The worker takes no signals:
+// a request to stop reaches the reading thread, which ends the run.
+//
+// Without a thread (`threaded` false), Submit takes the block at once on the calling thread.
 class TBlockWorker {
 public:
     // `take` handles one block, `finish` runs after the last one; each returns false on a
     // failure. Each block has `blockSize` bytes of room, with TBlockWriter::Room before it.
-    TBlockWorker(std::size_t blockSize, std::size_t blocks, std::function<bool(TPatchBlock&)> take,
-                 std::function<bool()> finish);
+    TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
+                 std::function<bool(TPatchBlock&)> take, std::function<bool()> finish);
     // Stops the worker and waits for it; blocks not yet taken are dropped.
     ~TBlockWorker();
     TBlockWorker(const TBlockWorker&) = delete;
@@ -37,6 +42,8 @@ public:
 
 private:
     void Run();
+    // Takes the next block, or finishes when there is none; false on a failure.
+    bool Step();
 
     std::vector<std::uint8_t> memory_;
     std::vector<TPatchBlock> ring_;
@@ -51,8 +58,9 @@ private:
     bool finishing_ = false;              // no more blocks will come
     bool stopping_ = false;
     bool failed_ = false;
-    bool done_ = false; // every block is taken, and `finish` has run
+    std::string reason_; // FailureReason() of the failure, on the worker's thread
+    bool done_ = false;  // every block is taken, and `finish` has run
     bool readerWaits_ = false;
     bool workerWaits_ = false;
-    std::thread thread_; // last: starts once everything else is ready
+    std::thread thread_;
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "files/ExclusiveFile.h"
+#include "files/FailureReason.h"
+#include "files/Interruption.h"
 #include "patch/BlockWorker.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
@@ -20,27 +22,44 @@ constexpr std::size_t BlockSize = 128 * 1024;
 // Blocks between reading and writing: enough for either side to run ahead of the other a while.
 constexpr std::size_t RingBlocks = 6;
 
+// The failure `text` about `path`, with the file layer's reason; or, when the program was asked
+// to stop (which cuts a waiting read or write short), the interruption.
+void StopIfInterrupted()
+{
+    if (const int signal = InterruptSignal())
+        throw EPatchInterrupted(signal);
+}
+
+[[noreturn]] void Fail(const char* text, const std::string& path,
+                       const std::string& reason = FailureReason())
+{
+    StopIfInterrupted();
+    throw EPatchError(text, path, reason);
+}
+
 } // namespace
 
 std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile* output,
                        const std::string& OutputPath, const TPatchServices& services)
 {
-    auto cannotRead = [&] {
-        return EPatchError(PatchText::WithPath(PatchText::CannotRead, InputPath));
-    };
-    auto cannotWrite = [&] {
-        return EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    auto cannotRead = [&] { Fail(PatchText::CannotRead, InputPath); };
+    auto cannotWrite = [&] { Fail(PatchText::CannotWrite, OutputPath); };
+    // The input grew or shrank after its size was measured: what was copied is not the file.
+    auto changed = [&] {
+        Fail(PatchText::CannotRead, InputPath, "the file changed during the run");
     };
 
     // The worker writes the blocks; for a count, it scans them instead, so that the scan too
-    // goes on while the next block is read.
+    // goes on while the next block is read. Only a regular file gets a thread: a pipe or a
+    // device may make a write wait for ever, and such a write must stay on this thread, where
+    // a request to stop cuts it short.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
     std::atomic<std::int64_t> counted = 0;
     if (output != nullptr)
         writer.emplace(*output, BlockSize);
     TBlockWorker worker(
-        BlockSize, RingBlocks,
+        BlockSize, RingBlocks, output == nullptr || output->IsRegularFile(),
         [&](TPatchBlock& block) {
             if (writer)
                 return writer->Write(block);
@@ -50,7 +69,11 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         },
         [&] { return !writer || writer->Flush(); });
     // A failure to read comes after any failure to write what was read before it.
-    auto failedToRead = [&] { return worker.Finish() ? cannotRead() : cannotWrite(); };
+    auto failedToRead = [&](auto fail) {
+        if (!worker.Finish())
+            cannotWrite();
+        fail();
+    };
 
     TPatchProgress progress;
     auto report = [&] {
@@ -61,25 +84,33 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
     if (!input.IsStream()) {
         progress.total = input.Size();
         if (!progress.total)
-            throw cannotRead();
+            cannotRead();
     }
     for (;;) {
+        StopIfInterrupted();
+        TPatchBlock* block = worker.Next();
+        if (block == nullptr)
+            cannotWrite();
         std::size_t want = BlockSize;
         if (progress.total) {
             want = static_cast<std::size_t>(
                 std::min<std::int64_t>(*progress.total - progress.done, BlockSize));
-            if (want == 0)
+            if (want == 0) {
+                // Bytes beyond the measured size (a size of 0 in /proc, say) are a change too.
+                const std::optional<std::size_t> more = input.Read(block->data, 1);
+                if (!more)
+                    failedToRead(cannotRead);
+                if (*more != 0)
+                    failedToRead(changed);
                 break;
+            }
         }
-        TPatchBlock* block = worker.Next();
-        if (block == nullptr)
-            throw cannotWrite();
         const std::optional<std::size_t> got = input.Read(block->data, want);
         if (!got)
-            throw failedToRead();
+            failedToRead(cannotRead);
         if (*got == 0) {
             if (progress.total) // the file shrank under the run
-                throw failedToRead();
+                failedToRead(changed);
             break; // the end of a stream
         }
         block->length = *got;
@@ -94,7 +125,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
         report();
     }
     if (!worker.Finish())
-        throw cannotWrite();
+        cannotWrite();
     progress.total = progress.done; // now known for a stream too
     report();
     return patch.Insertions();
@@ -112,7 +143,7 @@ std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
         throw;
     }
     input.Close();
-    if (!output.Close())
-        throw EPatchError(PatchText::WithPath(PatchText::CannotWrite, OutputPath));
+    if (!output.CloseOrDiscard(OutputPath))
+        throw EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
     return insertions;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "files/ExclusiveFile.h"
+#include "files/FailureReason.h"
 #include "files/FileExists.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
@@ -15,13 +16,14 @@ void PatchFile(const std::string& InputPath, const std::string& OutputPath,
 
     std::optional<TExclusiveFile> input = TExclusiveFile::OpenForReading(InputPath);
     if (!input)
-        throw EPatchError(PatchText::WithPath(PatchText::CannotOpen, InputPath));
+        throw EPatchError(PatchText::CannotOpen, InputPath, FailureReason());
 
     std::optional<TExclusiveFile> output =
-        TExclusiveFile::CreateForWriting(OutputPath, services.ProcessMessages);
+        TExclusiveFile::CreateForWriting(OutputPath, services.ProcessMessages, &*input);
     if (!output) {
+        const std::string reason = FailureReason();
         input->Close();
-        throw EPatchError(PatchText::WithPath(PatchText::CannotCreate, OutputPath));
+        throw EPatchError(PatchText::CannotCreate, OutputPath, reason);
     }
 
     PatchAndClose(*input, InputPath, *output, OutputPath, services);

@@ -47,21 +47,33 @@ TEST_F(CliTest, WarnsWhenThereIsNothingToInsert)
     EXPECT_EQ(ReadFile(Path("out.pdf")), "%PDF-1.4 <</Type/Catalog>>");
 }
 
-TEST_F(CliTest, FailuresGoToStandardErrorWithTheirFullStop)
+TEST_F(CliTest, FailuresGoToStandardErrorWithTheirFullStopAndReason)
 {
     const std::string input = Path("in.pdf");
     WriteFile(input, "%PDF");
     fs::create_symlink(input, Path("link.pdf"));
+    fs::create_directory(Path("folder"));
+    const std::string tooLong = Path(std::string(300, 'n').c_str());
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
         {{Cli, Path("none.pdf"), Path("out.pdf")},
          "ファイル " + Path("none.pdf") + " が見つかりません."},
-        {{Cli, input, Path("no/out.pdf")}, "ファイル " + Path("no/out.pdf") + " を作成できません."},
-        {{Cli, input, input}, "ファイル " + input + " を作成できません."},
-        {{Cli, input, Path("link.pdf")}, "ファイル " + Path("link.pdf") + " を作成できません."},
-        {{Cli, "-q", input, "/dev/full"}, "ファイル /dev/full に書き込めません."},
+        {{Cli, Path("folder"), Path("out.pdf")},
+         "ファイル " + Path("folder") + " は開けません. (Is a directory)"},
+        {{Cli, tooLong, Path("out.pdf")},
+         "ファイル " + tooLong + " は開けません. (File name too long)"},
+        {{Cli, input, Path("no/out.pdf")},
+         "ファイル " + Path("no/out.pdf") + " を作成できません. (No such file or directory)"},
+        {{Cli, input, Path("folder")},
+         "ファイル " + Path("folder") + " を作成できません. (Is a directory)"},
+        {{Cli, input, input},
+         "ファイル " + input + " を作成できません. (the same file as the input)"},
+        {{Cli, input, Path("link.pdf")},
+         "ファイル " + Path("link.pdf") + " を作成できません. (the same file as the input)"},
+        {{Cli, "-q", input, "/dev/full"},
+         "ファイル /dev/full に書き込めません. (No space left on device)"},
     };
     for (const auto& c : cases) {
         const TProgramResult result = RunProgram(c.args);
@@ -78,7 +90,8 @@ TEST_F(CliTest, InputHeldByAnotherProgramIsRefused)
     TLockHolder holder(Path("in.pdf"));
     const TProgramResult result = RunProgram({Cli, Path("in.pdf"), Path("out.pdf")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("in.pdf") + " は開けません.\n");
+    EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("in.pdf") +
+                              " は開けません. (held by another program)\n");
 }
 
 TEST_F(CliTest, BatchGoesOnPastAFailingFile)
@@ -131,7 +144,8 @@ TEST_F(CliTest, CountReportsInsertionsAndWritesNothing)
     const TProgramResult result = RunProgram(
         {Cli, "--count", Path("three.pdf"), Path("none.pdf"), Path("missing.pdf"), "-"}, Pdf);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, Path("three.pdf") + ": 3\n" + Path("none.pdf") + ": 0\n-: 1\n");
+    EXPECT_EQ(result.out,
+              Path("three.pdf") + ": 3\n" + Path("none.pdf") + ": 0\nstandard input: 1\n");
     EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("missing.pdf") + " が見つかりません.\n");
     EXPECT_EQ(ReadFile(Path("three.pdf")), Pdf + Pdf + "/viewerpreferences<<");
 }

@@ -1,13 +1,15 @@
 #include "tests/LockHolder.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/ExclusiveFile.h"
 
-TLockHolder::TLockHolder(const std::string& path)
+TLockHolder::TLockHolder(const std::string& path, TKind kind)
 {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0)
@@ -18,8 +20,16 @@ TLockHolder::TLockHolder(const std::string& path)
     if (child_ == 0) {
         ::close(ready[0]);
         ::close(release[1]);
-        auto held = TExclusiveFile::OpenForReading(path);
-        const char answer = held ? 'y' : 'n';
+        std::optional<TExclusiveFile> held; // held until the child ends
+        bool holding = false;
+        if (kind == TKind::Program) {
+            held = TExclusiveFile::OpenForReading(path);
+            holding = held.has_value();
+        } else {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            holding = fd >= 0 && ::lockf(fd, F_TLOCK, 0) == 0;
+        }
+        const char answer = holding ? 'y' : 'n';
         if (::write(ready[1], &answer, 1) != 1)
             ::_exit(1);
         char ignored;

@@ -4,11 +4,12 @@
 
 #include <sys/types.h>
 
-// A second process that holds a file through the file layer, as another copy of the program
-// would, until this object is destroyed.
+// A second process that holds a file until this object is destroyed: through the file layer, as
+// another copy of the program would, or with a POSIX record lock (lockf), as other programs do.
 class TLockHolder {
 public:
-    explicit TLockHolder(const std::string& path);
+    enum class TKind { Program, RecordLock };
+    explicit TLockHolder(const std::string& path, TKind kind = TKind::Program);
     ~TLockHolder();
     TLockHolder(const TLockHolder&) = delete;
     TLockHolder& operator=(const TLockHolder&) = delete;

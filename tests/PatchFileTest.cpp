@@ -14,6 +14,7 @@
 #include "files/ExclusiveFile.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/LockHolder.h"
 #include "tests/TempDir.h"
 
@@ -266,11 +267,25 @@ TEST_F(PatchFileTest, WriteFailureOnAFullDeviceIsReportedAndNoNoticeShown)
     EXPECT_TRUE(fs::exists("/dev/full")); // a device is never removed
 }
 
-TEST_F(PatchFileTest, WriteFailureStopsTheCopyWithinAFewBlocks)
+// A regular output is written on a thread of its own: its failure still ends the run at once,
+// with the system's reason, and the begun output is removed.
+TEST_F(PatchFileTest, WriteFailureOfARegularFileStopsTheCopyAndRemovesTheOutput)
 {
     WriteFile(input, std::string(32 * 1024 * 1024, 'x'));
-    EXPECT_EQ(Run(input, "/dev/full"), "ファイル /dev/full に書き込めません");
+    std::string reason;
+    {
+        TFileSizeLimit full(1024 * 1024);
+        try {
+            PatchFile(input, output, recorder.Services());
+        } catch (const EPatchError& error) {
+            EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
+            reason = error.Reason();
+        }
+    }
+    EXPECT_EQ(reason, "File too large");
     EXPECT_LT(recorder.eventRounds, 32) << "the input was read on after the failure";
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_TRUE(recorder.notices.empty());
 }
 
 TEST_F(PatchFileTest, OutputToADeviceIsWrittenAsItIs)

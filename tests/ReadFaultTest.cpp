@@ -11,6 +11,7 @@
 
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -60,15 +61,19 @@ TEST(ReadFault, AfterAFailedWriteTheWriteFailureIsTold)
 {
     TTempDir dir;
     const std::string input = dir.Path("in.pdf");
+    const std::string output = dir.Path("out.pdf");
     WriteFile(input, std::string(1024 * 1024, 'x'));
 
+    TFileSizeLimit full(1000); // the first block's write fails
     readsBeforeFault = 1;
     try {
-        PatchFile(input, "/dev/full",
+        PatchFile(input, output,
                   {.ProcessMessages = [] {}, .ShowMessage = [](const std::string&) {}});
         FAIL() << "the failures went unnoticed";
     } catch (const EPatchError& error) {
-        EXPECT_EQ(std::string(error.what()), "ファイル /dev/full に書き込めません");
+        EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
+        EXPECT_EQ(error.Reason(), "File too large");
     }
     EXPECT_EQ(readsBeforeFault, -1) << "the planned fault was not reached";
+    EXPECT_FALSE(std::filesystem::exists(output));
 }

@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
+#include "patch/PatchError.h"
 #include "tests/BoxCloser.h"
 #include "tests/TempDir.h"
 
@@ -213,6 +215,14 @@ TEST_F(WindowTest, ClosingTheWindowDuringARunFinishesTheOutputAndEndsTheProgram)
     EXPECT_TRUE(application.Terminated());
     EXPECT_TRUE(user.boxes.empty()) << "the notice closes by itself";
     EXPECT_EQ(fs::file_size(dir.Path("out.pdf")), LargeInput().size() + 18);
+}
+
+TEST_F(WindowTest, AnInterruptedRunEndsTheProgramWithoutABox)
+{
+    TBoxCloser user;
+    QTimer::singleShot(0, [&] { application.Handle([] { throw EPatchInterrupted(SIGTERM); }); });
+    EXPECT_EQ(QApplication::exec(), 128 + SIGTERM);
+    EXPECT_TRUE(user.boxes.empty());
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#include "cli/StandardStreams.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "cli/PatchOne.h"
+#include "patch/PatchError.h"
+#include "patch/PatchText.h"
+
+void GuardStandardStreams()
+{
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            // Opened the wrong way round: reads of the input fail, and writes of the outputs.
+            const int placeholder = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+            if (placeholder >= 0 && placeholder != fd) {
+                ::dup2(placeholder, fd);
+                ::close(placeholder);
+            }
+        }
+    }
+#endif
+}
+
+void FlushStandardOutput()
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int code = errno;
+    if (!flushed || std::ferror(stdout))
+        throw EPatchError(PatchText::CannotWrite, StandardOutputName,
+                          code != 0 ? std::strerror(code) : "");
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// Standard output and the descriptors beneath it, for velmoria-cli.
+
+// A closed standard stream (started with `>&-`) gets a placeholder that fails every read or
+// write, so that no file opened later takes its number and receives what was meant for the
+// stream. Does nothing on Windows.
+void GuardStandardStreams();
+
+// Writes out what standard output still buffers. Raises the write failure (EPatchError) when
+// anything written to it was lost: a full disk, a closed stream, a reader that has gone.
+void FlushStandardOutput();

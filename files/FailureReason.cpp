@@ -1,0 +1,53 @@
+#include "files/FailureReason.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+thread_local std::string lastReason;
+
+#ifdef _WIN32
+std::string SystemText(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring wide(text != nullptr ? text : L"", length);
+    ::LocalFree(text);
+    // The system's sentences end in a full stop and a line break; the caller adds its own frame.
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
+                             wide.back() == L'.'))
+        wide.pop_back();
+    if (wide.empty())
+        return "error " + std::to_string(code);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(),
+                          size, nullptr, nullptr);
+    return result;
+}
+#endif
+
+} // namespace
+
+std::string FailureReason() { return lastReason; }
+
+void RecordSystemFailure()
+{
+#ifdef _WIN32
+    const DWORD code = ::GetLastError();
+    // The share mode of 0 that another program holds the file with.
+    lastReason = code == ERROR_SHARING_VIOLATION ? HeldElsewhere : SystemText(code);
+#else
+    lastReason = std::strerror(errno);
+#endif
+}
+
+void RecordFailure(std::string reason) { lastReason = std::move(reason); }

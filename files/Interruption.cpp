@@ -1,0 +1,84 @@
+#include "files/Interruption.h"
+
+#include <atomic>
+#include <csignal>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#endif
+
+namespace {
+
+// Written by a signal handler (or, on Windows, by the console's handler thread).
+std::atomic<int> interruptSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+#ifdef _WIN32
+
+HANDLE mainThread = nullptr; // the thread whose waiting read or write is cut short
+
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    int signal = 0;
+    switch (event) {
+    case CTRL_C_EVENT:
+        signal = 2;
+        break;
+    case CTRL_BREAK_EVENT:
+        signal = 21;
+        break;
+    case CTRL_CLOSE_EVENT:
+        signal = 1;
+        break;
+    default:
+        signal = 15;
+        break; // the user logs off or the system shuts down
+    }
+    int expected = 0;
+    interruptSignal.compare_exchange_strong(expected, signal);
+    if (mainThread != nullptr)
+        ::CancelSynchronousIo(mainThread);
+    // Once this returns, a closing console ends the process at once; waiting here gives the run
+    // the time to remove its output (the system ends the process after a few seconds anyway).
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        ::Sleep(INFINITE);
+    return TRUE;
+}
+
+#else
+
+void OnSignal(int signal)
+{
+    int expected = 0;
+    interruptSignal.compare_exchange_strong(expected, signal);
+}
+
+#endif
+
+} // namespace
+
+void InstallInterruptHandlers()
+{
+#ifdef _WIN32
+    // A process started with Ctrl+C ignored is never told of it, so nothing needs checking here.
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                      &mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+            continue;
+        action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: a read waiting on a pipe returns at once with EINTR
+        ::sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+int InterruptSignal() { return interruptSignal.load(); }

@@ -84,6 +84,7 @@ public:
     bool CloseOrDiscard(const std::string& path);
 
 private:
+    // Counts bytes written, and starts the write-back of an emptied file as it grows.
     void Written(std::int64_t length);
 
     explicit TExclusiveFile(std::intptr_t handle, bool stream = false)

@@ -6,9 +6,10 @@
 #include <signal.h>
 #endif
 
-// Each side sleeps only when it has nothing to do, and is woken only once the other side has
-// made half a ring of progress, so that a run switches between threads a few times per ring
-// rather than twice per block.
+// Each side sleeps only when it has nothing to do. The worker is woken as soon as a block is
+// there, so that it never idles while there is work; the reader, once it had to wait for room,
+// only when half the ring is free, so that a run whose worker is the slower side switches
+// between threads once per half ring rather than once per block.
 
 TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
                            std::function<bool(TPatchBlock&)> take, std::function<bool()> finish)
@@ -68,7 +69,7 @@ void TBlockWorker::Submit()
     if (!thread_.joinable()) {
         lock.unlock();
         Step();
-    } else if (workerWaits_ && filled_ - taken_ >= ring_.size() / 2) {
+    } else if (workerWaits_) {
         lock.unlock();
         blocksReady_.notify_one();
     }
@@ -121,9 +122,7 @@ void TBlockWorker::Run()
     while (!stopping_) {
         if (taken_ == filled_ && !finishing_) {
             workerWaits_ = true;
-            blocksReady_.wait(lock, [this] {
-                return stopping_ || finishing_ || filled_ - taken_ >= ring_.size() / 2;
-            });
+            blocksReady_.wait(lock, [this] { return stopping_ || finishing_ || taken_ < filled_; });
             workerWaits_ = false;
             continue;
         }

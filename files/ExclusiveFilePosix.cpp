@@ -55,16 +55,15 @@ int OpenHeld(const std::string& path, int flags, int input = -1)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) {
-        // A FIFO that nobody reads refuses a writer that would not wait.
-        if (errno == ENXIO)
-            RecordFailure("nothing reads from it");
-        else
-            RecordSystemFailure();
+        RecordSystemFailure();
         return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         !TakeRecordLock(fd, (flags & O_ACCMODE) != O_RDONLY)) {
-        RecordFailure(input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
+        if (errno != EWOULDBLOCK && errno != EAGAIN && errno != EACCES)
+            RecordSystemFailure();
+        else
+            RecordFailure(input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
         ::close(fd);
         return -1;
     }
@@ -128,8 +127,12 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     // No O_TRUNC: the file must be held before it is emptied.
     const int fd = OpenHeld(path, fifo ? O_WRONLY : O_RDWR | O_CREAT,
                             input != nullptr ? static_cast<int>(input->handle_) : -1);
-    if (fd < 0)
+    if (fd < 0) {
+        // A FIFO that nobody reads refuses a writer that would not wait.
+        if (fifo && errno == ENXIO)
+            RecordFailure("nothing reads from it");
         return std::nullopt;
+    }
     TExclusiveFile file(fd);
     if (!Stat(fd, st)) {
         RecordSystemFailure();

@@ -1,6 +1,7 @@
 #include "files/ExclusiveFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <windows.h>
@@ -43,14 +44,58 @@ std::nullopt_t Failed()
     return std::nullopt;
 }
 
+// A file's identity: its volume's serial number and its ID on that volume.
+struct TFileIdentity {
+    ULONGLONG volume = 0;
+    FILE_ID_128 id{};
+};
+
+// The 128-bit IDs of Windows 8 and later when both files have them, else the older 64-bit index.
+bool Identities(HANDLE a, HANDLE b, TFileIdentity& ia, TFileIdentity& ib)
+{
+    FILE_ID_INFO fa, fb;
+    if (::GetFileInformationByHandleEx(a, FileIdInfo, &fa, sizeof fa) &&
+        ::GetFileInformationByHandleEx(b, FileIdInfo, &fb, sizeof fb)) {
+        ia = {fa.VolumeSerialNumber, fa.FileId};
+        ib = {fb.VolumeSerialNumber, fb.FileId};
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION ha, hb;
+    if (!::GetFileInformationByHandle(a, &ha) || !::GetFileInformationByHandle(b, &hb))
+        return false;
+    auto identity = [](const BY_HANDLE_FILE_INFORMATION& info) {
+        TFileIdentity result{info.dwVolumeSerialNumber, {}};
+        const ULONGLONG index = (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+        std::memcpy(result.id.Identifier, &index, sizeof index);
+        return result;
+    };
+    ia = identity(ha);
+    ib = identity(hb);
+    return true;
+}
+
 bool SameFile(HANDLE a, HANDLE b)
 {
-    // The volume's serial number and the file's index name a file on its volume.
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    return IsDisk(a) && ::GetFileInformationByHandle(a, &ia) &&
-           ::GetFileInformationByHandle(b, &ib) &&
-           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+    TFileIdentity ia, ib;
+    if (!IsDisk(a) || !IsDisk(b) || !Identities(a, b, ia, ib))
+        return false;
+    // Wine gives a volume serial of 0 for a handle made from an inherited Unix descriptor (a
+    // redirected standard stream): the IDs alone decide then, which can only refuse more.
+    const bool sameVolume = ia.volume == ib.volume || ia.volume == 0 || ib.volume == 0;
+    return sameVolume && std::memcmp(ia.id.Identifier, ib.id.Identifier, sizeof ia.id) == 0;
+}
+
+// Records the reason for a path that could not be opened; a folder says so.
+std::nullopt_t FailedToOpen(const std::wstring& path)
+{
+    const DWORD code = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RecordFailure("Is a directory");
+        return std::nullopt;
+    }
+    ::SetLastError(code);
+    return Failed();
 }
 
 constexpr const char* SameAsInput = "the same file as the input";
@@ -73,10 +118,11 @@ bool NamesInput(const std::wstring& path, HANDLE input)
 
 std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
 {
-    const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const std::wstring wide = WidePath(path);
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return Failed();
+        return FailedToOpen(wide);
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
     if (!IsDisk(handle) || IsFolder(handle)) {
         RecordFailure(IsFolder(handle) ? "Is a directory" : "not a regular file");
@@ -102,7 +148,7 @@ TExclusiveFile::CreateForWriting(const std::string& path,
             return std::nullopt;
         }
         ::SetLastError(code);
-        return Failed();
+        return FailedToOpen(wide);
     }
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
     if (input != nullptr && file.SameFileAs(*input)) {

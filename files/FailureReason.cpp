@@ -46,7 +46,9 @@ void RecordSystemFailure()
     // The share mode of 0 that another program holds the file with.
     lastReason = code == ERROR_SHARING_VIOLATION ? HeldElsewhere : SystemText(code);
 #else
-    lastReason = std::strerror(errno);
+    const int code = errno;
+    lastReason = std::strerror(code);
+    errno = code; // for the caller, which may look at it too
 #endif
 }
 

@@ -32,9 +32,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
     case CTRL_CLOSE_EVENT:
         signal = 1;
         break;
-    default:
+    default: // the user logs off or the system shuts down
         signal = 15;
-        break; // the user logs off or the system shuts down
+        break;
     }
     int expected = 0;
     interruptSignal.compare_exchange_strong(expected, signal);

@@ -22,14 +22,14 @@ constexpr std::size_t BlockSize = 128 * 1024;
 // Blocks between reading and writing: enough for either side to run ahead of the other a while.
 constexpr std::size_t RingBlocks = 6;
 
-// The failure `text` about `path`, with the file layer's reason; or, when the program was asked
-// to stop (which cuts a waiting read or write short), the interruption.
 void StopIfInterrupted()
 {
     if (const int signal = InterruptSignal())
         throw EPatchInterrupted(signal);
 }
 
+// Raises the failure `text` about `path`, with the file layer's reason; or, when the program was
+// asked to stop (which cuts a waiting read or write short), the interruption.
 [[noreturn]] void Fail(const char* text, const std::string& path,
                        const std::string& reason = FailureReason())
 {
@@ -124,6 +124,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExc
             services.ProcessMessages();
         report();
     }
+    StopIfInterrupted(); // a signal that came while the last read waited
     if (!worker.Finish())
         cannotWrite();
     progress.total = progress.done; // now known for a stream too

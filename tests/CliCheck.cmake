@@ -23,3 +23,11 @@ file(READ "${WORK}/本.pdf" input)
 if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "を作成できません")
   message(FATAL_ERROR "an output naming its input was not refused (${status}): ${err}")
 endif()
+
+# Standard input that is the output file itself: refused before the output is emptied.
+execute_process(COMMAND ${EMULATOR} "${CLI}" - "本.pdf" WORKING_DIRECTORY "${WORK}"
+                INPUT_FILE "${WORK}/本.pdf" RESULT_VARIABLE status ERROR_VARIABLE err)
+file(READ "${WORK}/本.pdf" input)
+if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "the same file as the input")
+  message(FATAL_ERROR "a standard input that is the output was not refused (${status}): ${err}")
+endif()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ExclusiveFile.h"
+#include "files/FailureReason.h"
 #include "files/WidePath.h"
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
@@ -133,14 +134,35 @@ TEST_F(WindowsFileTest, EmptyPaths)
     EXPECT_EQ(notices, 0);
 }
 
-TEST_F(WindowsFileTest, ADiscardedOutputIsRemovedThroughItsHandle)
+TEST_F(WindowsFileTest, ADiscardedOutputIsEmptiedAndRemovedThroughItsHandle)
 {
+    WriteFile(output, "an earlier output");
+    const std::string link = dir.Path("hardlink.pdf");
+    ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(output).c_str(), nullptr));
     std::optional<TExclusiveFile> file = TExclusiveFile::CreateForWriting(output);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Write("partial", 7));
     file->Discard(output);
     file->Close();
     EXPECT_FALSE(fs::exists(PathOf(output)));
+    EXPECT_EQ(ReadFile(link), "") << "no partial bytes under the other name";
+}
+
+TEST_F(WindowsFileTest, AnOutputThatIsTheInputIsRefusedWithThatReason)
+{
+    WriteFile(input, Pdf);
+    const std::string link = dir.Path("hardlink.pdf");
+    ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(input).c_str(), nullptr));
+    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
+    ASSERT_TRUE(in);
+    // The output's name is a second link to the input: refused before it is emptied.
+    EXPECT_FALSE(TExclusiveFile::CreateForWriting(link, {}, &*in));
+    EXPECT_EQ(FailureReason(), "the same file as the input");
+    std::optional<TExclusiveFile> out = TExclusiveFile::CreateForWriting(output, {}, &*in);
+    ASSERT_TRUE(out);
+    EXPECT_FALSE(out->SameFileAs(*in));
+    in->Close();
+    EXPECT_EQ(ReadFile(input), Pdf);
 }
 
 } // namespace

@@ -149,10 +149,10 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     // An empty file is left alone: on ext4, emptying a file marks it to be written back in full
     // when it is closed, which a new output does not need.
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        // Freeing a large file's pages takes a while: about 3.5 ms a call and 0.2 ms a MiB here.
-        // One call takes least; a caller that must keep answering meanwhile gets slices of
-        // 32 MiB, from the end, which cost only a little more in all.
-        const off_t slice = whileEmptying ? off_t{32} << 20 : st.st_size;
+        // Freeing a large file's pages takes a while: on ext4 here, about 3.5 ms a call and
+        // 0.2 ms a MiB. One call takes least; a caller that must keep answering meanwhile gets
+        // slices of 16 MiB, from the end, about 7 ms each.
+        const off_t slice = whileEmptying ? off_t{16} << 20 : st.st_size;
         for (off_t size = st.st_size; size > 0;) {
             size = size > slice ? size - slice : 0;
             if (::ftruncate(fd, size) != 0) {

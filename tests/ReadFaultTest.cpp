@@ -56,15 +56,20 @@ TEST(ReadFault, InTheMiddleOfTheCopyIsReportedAndTheOutputRemoved)
 }
 
 // A write that failed before the read did is the failure told, as in a copy that writes each
-// block before it reads the next; the writer thread must not turn it into a read failure.
+// block before it reads the next; the writer thread must not turn it into a read failure. The
+// input is one block so dense with triggers that the writer gathers it and writes it at the end:
+// the read after it (for bytes beyond the measured size) fails first, then the write.
 TEST(ReadFault, AfterAFailedWriteTheWriteFailureIsTold)
 {
     TTempDir dir;
     const std::string input = dir.Path("in.pdf");
     const std::string output = dir.Path("out.pdf");
-    WriteFile(input, std::string(1024 * 1024, 'x'));
+    std::string dense;
+    while (dense.size() < 8000)
+        dense += "/ViewerPreferences<<";
+    WriteFile(input, dense);
 
-    TFileSizeLimit full(1000); // the first block's write fails
+    TFileSizeLimit full(1000);
     readsBeforeFault = 1;
     try {
         PatchFile(input, output,

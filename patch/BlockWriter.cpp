@@ -13,19 +13,17 @@ constexpr std::size_t FewInsertions = 8;
 // Up to this many, it is spread out in place.
 constexpr std::size_t SpreadInsertions = TBlockWriter::Room / Text.size();
 
-// The block as pieces: stretches of input with the insertion text between them.
-void Cut(const TPatchBlock& block, std::vector<TExclusiveFile::TPiece>& pieces)
+// Hands the block to `put` piece by piece: stretches of input with the insertion text between.
+template <typename TPut> bool ForEachPiece(const TPatchBlock& block, TPut&& put)
 {
-    pieces.clear();
     std::size_t written = 0;
     for (std::size_t end : block.after) {
-        if (end > written)
-            pieces.push_back({block.data + written, end - written});
-        pieces.push_back({Text.data(), Text.size()});
+        if ((end > written && !put(block.data + written, end - written)) ||
+            !put(Text.data(), Text.size()))
+            return false;
         written = end;
     }
-    if (block.length > written)
-        pieces.push_back({block.data + written, block.length - written});
+    return block.length == written || put(block.data + written, block.length - written);
 }
 
 } // namespace
@@ -62,14 +60,16 @@ bool TBlockWriter::Write(const TPatchBlock& block)
 {
     if (block.spread != nullptr)
         return gathered_.Flush() && file_.Write(block.spread, block.spreadLength);
-    Cut(block, pieces_);
     if (block.after.size() > FewInsertions) {
-        for (const TExclusiveFile::TPiece& piece : pieces_) {
-            if (!gathered_.Write(piece.data, piece.length))
-                return false;
-        }
-        return true;
+        return ForEachPiece(block, [this](const void* data, std::size_t length) {
+            return gathered_.Write(data, length);
+        });
     }
+    pieces_.clear();
+    ForEachPiece(block, [this](const void* data, std::size_t length) {
+        pieces_.push_back({data, length});
+        return true;
+    });
     return gathered_.Flush() && file_.Write(pieces_.data(), pieces_.size());
 }
 

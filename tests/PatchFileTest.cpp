@@ -13,6 +13,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/DirectionPatch.h"
+#include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/LockHolder.h"
@@ -221,6 +222,11 @@ TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
     EXPECT_EQ(Run(input, output), std::nullopt);
     EXPECT_TRUE(ReadFile(output) == expected);
     EXPECT_EQ(fs::file_size(output), expected.size());
+
+    // Counting scans on the worker thread instead: the same number.
+    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(PatchCopy(*in, input, nullptr, {}, recorder.Services()), rule.Insertions());
 }
 
 TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)

@@ -27,7 +27,8 @@ public:
     // A device such as /dev/null is written as it is; a FIFO is opened for writing only, and
     // fails at once when nothing reads from it. Empty when it cannot be opened or held, or when
     // it is the same file as `input` (a standard stream, which holds nothing), which then keeps
-    // its bytes. Emptying a large file takes time; `whileEmptying`, if given, runs now and then.
+    // its bytes. Emptying a large file takes time; `whileEmptying`, if given, runs every few
+    // milliseconds meanwhile.
     static std::optional<TExclusiveFile>
     CreateForWriting(const std::string& path, const std::function<void()>& whileEmptying = {},
                      const TExclusiveFile* input = nullptr);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -98,6 +103,46 @@ void EmptyAndRemove(int fd, const std::string& path)
         ::unlink(path.c_str());
 }
 
+// Empties the file; false with errno set on a failure. Freeing a large file's pages takes a
+// while (a quarter of a second for 1 GiB here), and longer when some are still being written
+// back, which a caller that must keep answering cannot wait for: the call then runs on a thread
+// of its own, which takes no signals, while `meanwhile` runs every few milliseconds.
+bool Empty(int fd, std::int64_t size, const std::function<void()>& meanwhile)
+{
+    constexpr std::int64_t Small = 16 << 20; // a few milliseconds' work
+    if (!meanwhile || size < Small)
+        return ::ftruncate(fd, 0) == 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    int error = 0;
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    std::thread aside([&] {
+        const int result = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+        std::lock_guard lock(mutex);
+        error = result;
+        done = true;
+        finished.notify_one();
+    });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    try {
+        for (;;) {
+            meanwhile();
+            std::unique_lock lock(mutex);
+            if (finished.wait_for(lock, std::chrono::milliseconds(5), [&] { return done; }))
+                break;
+        }
+    } catch (...) {
+        aside.join();
+        throw;
+    }
+    aside.join();
+    errno = error;
+    return error == 0;
+}
+
 } // namespace
 
 std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
@@ -149,18 +194,9 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     // An empty file is left alone: on ext4, emptying a file marks it to be written back in full
     // when it is closed, which a new output does not need.
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        // Freeing a large file's pages takes a while: on ext4 here, about 3.5 ms a call and
-        // 0.2 ms a MiB. One call takes least; a caller that must keep answering meanwhile gets
-        // slices of 16 MiB, from the end, about 7 ms each.
-        const off_t slice = whileEmptying ? off_t{16} << 20 : st.st_size;
-        for (off_t size = st.st_size; size > 0;) {
-            size = size > slice ? size - slice : 0;
-            if (::ftruncate(fd, size) != 0) {
-                RecordSystemFailure();
-                return std::nullopt;
-            }
-            if (size > 0 && whileEmptying)
-                whileEmptying();
+        if (!Empty(fd, st.st_size, whileEmptying)) {
+            RecordSystemFailure();
+            return std::nullopt;
         }
         file.writeBack_.emptied = true;
     }

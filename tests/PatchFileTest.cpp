@@ -261,7 +261,7 @@ TEST_F(PatchFileTest, EventsAreHandledWhileALargeOutputIsEmptied)
     WriteFile(output, "");
     fs::resize_file(output, std::uintmax_t{200} << 20); // sparse: quick to make
     EXPECT_EQ(Run(input, output), std::nullopt);
-    EXPECT_GE(recorder.eventRounds, 5);
+    EXPECT_GE(recorder.eventRounds, 2) << "once while emptying, once after the only block";
     EXPECT_EQ(ReadFile(output), Patched);
 }
 

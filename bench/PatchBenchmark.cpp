@@ -1,5 +1,6 @@
-// Throughput of the direction patch: the rule alone, byte by byte and in blocks, and a whole run
-// against a plain buffered copy of the same file in the same process.
+// Throughput of the direction patch: the rule alone, byte by byte and in blocks, the search for
+// "<<" through each vector path, and a whole run against a plain buffered copy of the same file
+// in the same process.
 //
 // VELMORIA_BENCH_BYTES sets the size of the file for the whole-run pair (default 1 GiB). The
 // file is made once in the temporary folder and read from the page cache.
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/PdfLikeInput.h"
+#include "patch/BracketScan.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchFile.h"
 
@@ -57,6 +59,38 @@ void FeedBlocks(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 BENCHMARK(FeedBlocks)->Arg(4096)->Arg(256 * 1024)->Unit(benchmark::kMillisecond);
+
+// The search for "<<" alone, through each path the processor has, over 128 KiB blocks.
+void ScanPath(benchmark::State& state)
+{
+    const auto path = static_cast<TScanPath>(state.range(0));
+    if (!ScanPathAvailable(path)) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    const auto& input = Sample();
+    constexpr std::size_t Block = 128 * 1024;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < input.size(); at += Block) {
+            const std::uint8_t* end = input.data() + std::min(at + Block, input.size());
+            for (const std::uint8_t* p = input.data() + at; p != end; ++p) {
+                p = FindBrackets(path, p, end);
+                if (p == end)
+                    break;
+                ++found;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(ScanPath)
+    ->ArgName("path")
+    ->Arg(static_cast<int>(TScanPath::Bytes))
+    ->Arg(static_cast<int>(TScanPath::Sse2))
+    ->Arg(static_cast<int>(TScanPath::Avx2))
+    ->Unit(benchmark::kMillisecond);
 
 struct TFiles {
     std::string input = (fs::temp_directory_path() / "velmoria-bench-in.pdf").string();

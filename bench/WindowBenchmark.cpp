@@ -1,8 +1,10 @@
 // The window's side of a run, measured against velmoria-cli in the same process and run:
 // - start-up: from before QApplication to a window shown and its first events handled;
 // - a whole run through Button3 on a large PDF-like file, against velmoria-cli on the same file;
-// - the longest gap between two handlings of window events during that run, seen by a 1 ms
-//   timer that records its own lateness.
+// - the gaps between two handlings of window events during that run (emptying the previous
+//   output and closing the new one included), seen by a 1 ms timer that records its own
+//   lateness: the longest, the 99th percentile and how many exceeded 20 ms;
+// - how often events were handled: wake-ups of the event loop during a run.
 //
 // Usage: velmoria_window_bench PATH/TO/velmoria-cli [BYTES]   (default 1 GiB; offscreen platform)
 
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,6 +34,8 @@
 extern char** environ;
 
 namespace {
+
+constexpr int Rounds = 5;
 
 double RunCli(const std::string& cli, const std::string& input, const std::string& output)
 {
@@ -84,40 +89,55 @@ int main(int argc, char** argv)
     });
     dismisser.start(1);
 
-    // Lateness: the longest time between two timeouts of a 1 ms timer while the run goes on.
+    // Lateness: the times between two timeouts of a 1 ms timer while the run goes on.
     Clock::time_point last;
-    double longestGap = 0;
+    std::vector<double> gaps;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const auto now = Clock::now();
         if (last != Clock::time_point())
-            longestGap = std::max(longestGap, Seconds(now - last));
+            gaps.push_back(Seconds(now - last));
         last = now;
     });
+    long long wakeUps = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     [&] { ++wakeUps; });
 
     std::vector<double> window, command;
-    for (int round = 0; round < 3; ++round) {
+    long long clickWakeUps = 0;
+    for (int round = 0; round < Rounds; ++round) {
         command.push_back(RunCli(cli, input, output));
         last = {};
         probe.start(1);
         while (last == Clock::time_point()) // the probe ticks before the click
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const auto start = Clock::now();
+        const long long wakeUpsBefore = wakeUps;
         form.Button3->click();
         window.push_back(Seconds(Clock::now() - start));
+        clickWakeUps += wakeUps - wakeUpsBefore;
         probe.stop();
     }
     std::filesystem::remove(input);
     std::filesystem::remove(output);
 
     const double mib = static_cast<double>(size) / (1 << 20);
-    std::printf("input: %.0f MiB, 3 alternating rounds, medians\n", mib);
+    std::sort(gaps.begin(), gaps.end());
+    const auto late = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 0.020; });
+    std::printf("input: %.0f MiB, %d alternating rounds, medians; each run overwrites\n", mib,
+                Rounds);
     std::printf("velmoria-cli          %8.3f s  %8.0f MiB/s\n", Median(command),
                 mib / Median(command));
     std::printf("window (Button3)      %8.3f s  %8.0f MiB/s  ratio to cli %.2f\n", Median(window),
                 mib / Median(window), Median(window) / Median(command));
-    std::printf("longest event gap     %8.1f ms during the window runs\n", longestGap * 1000);
+    std::printf("event gaps            %8.1f ms longest, %.1f ms 99th percentile, %ld of %zu over "
+                "20 ms\n",
+                gaps.back() * 1000, gaps[gaps.size() * 99 / 100] * 1000, static_cast<long>(late),
+                gaps.size());
+    std::printf("events handled        %lld times a run: once per %.0f KiB of input on average\n",
+                clickWakeUps / Rounds,
+                static_cast<double>(size) / 1024 / (static_cast<double>(clickWakeUps) / Rounds));
     std::printf("start-up to shown     %8.1f ms (offscreen, in process)\n", startUpSeconds * 1000);
     return 0;
 }

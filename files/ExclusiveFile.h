@@ -27,7 +27,8 @@ public:
     // A device such as /dev/null is written as it is; a FIFO is opened for writing only, and
     // fails at once when nothing reads from it. Empty when it cannot be opened or held, or when
     // it is the same file as `input` (a standard stream, which holds nothing), which then keeps
-    // its bytes. Emptying a large file takes time; `whileEmptying`, if given, runs now and then.
+    // its bytes. Emptying a large file takes time; `whileEmptying`, if given, runs every few
+    // milliseconds meanwhile.
     static std::optional<TExclusiveFile>
     CreateForWriting(const std::string& path, const std::function<void()>& whileEmptying = {},
                      const TExclusiveFile* input = nullptr);
@@ -46,6 +47,10 @@ public:
 
     // True for the standard streams: their size is not known in advance.
     bool IsStream() const { return stream_; }
+
+    // True for a regular file (a disk file on Windows): one whose writes never wait for a
+    // reader or a device.
+    bool IsRegularFile() const;
 
     // True when both are open on the same regular file (a disk file on Windows), whatever the
     // names or streams they were opened through.
@@ -70,6 +75,13 @@ public:
     // Writes all `length` bytes; false on an error (a full disk, say).
     bool Write(const void* data, std::size_t length);
 
+    // Writes the pieces one after the other, in as few system calls as the system allows.
+    struct TPiece {
+        const void* data;
+        std::size_t length;
+    };
+    bool Write(const TPiece* pieces, std::size_t count);
+
     // For an output that could not be completed: a regular file is emptied, then its name is
     // removed, so that nothing is left behind that looks complete, under this name or another
     // hard link. A device, a FIFO or a stream is left as it is. The file stays open.
@@ -83,13 +95,13 @@ public:
     bool CloseOrDiscard(const std::string& path);
 
 private:
+    // Counts bytes written, and starts the write-back of an emptied file as it grows.
+    void Written(std::int64_t count);
+
     explicit TExclusiveFile(std::intptr_t handle, bool stream = false)
         : handle_(handle), stream_(stream)
     {
     }
-
-    // Counts written bytes for the write-back below.
-    void Written(std::int64_t count);
 
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t handle_; // a file descriptor, or a Windows HANDLE

@@ -1,12 +1,19 @@
 #include "files/ExclusiveFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "files/FailureReason.h"
@@ -96,6 +103,46 @@ void EmptyAndRemove(int fd, const std::string& path)
         ::unlink(path.c_str());
 }
 
+// Empties the file; false with errno set on a failure. Freeing a large file's pages takes a
+// while (a quarter of a second for 1 GiB here), and longer when some are still being written
+// back, which a caller that must keep answering cannot wait for: the call then runs on a thread
+// of its own, which takes no signals, while `meanwhile` runs every few milliseconds.
+bool Empty(int fd, std::int64_t size, const std::function<void()>& meanwhile)
+{
+    constexpr std::int64_t Small = 16 << 20; // a few milliseconds' work
+    if (!meanwhile || size < Small)
+        return ::ftruncate(fd, 0) == 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    int error = 0;
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    std::thread aside([&] {
+        const int result = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+        std::lock_guard lock(mutex);
+        error = result;
+        done = true;
+        finished.notify_one();
+    });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    try {
+        for (;;) {
+            meanwhile();
+            std::unique_lock lock(mutex);
+            if (finished.wait_for(lock, std::chrono::milliseconds(5), [&] { return done; }))
+                break;
+        }
+    } catch (...) {
+        aside.join();
+        throw;
+    }
+    aside.join();
+    errno = error;
+    return error == 0;
+}
+
 } // namespace
 
 std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
@@ -147,16 +194,9 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     // An empty file is left alone: on ext4, emptying a file marks it to be written back in full
     // when it is closed, which a new output does not need.
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        // Freeing a large file's pages takes a while, so it is done from the end in slices.
-        constexpr off_t Slice = 32 << 20;
-        for (off_t size = st.st_size; size > 0;) {
-            size = size > Slice ? size - Slice : 0;
-            if (::ftruncate(fd, size) != 0) {
-                RecordSystemFailure();
-                return std::nullopt;
-            }
-            if (size > 0 && whileEmptying)
-                whileEmptying();
+        if (!Empty(fd, st.st_size, whileEmptying)) {
+            RecordSystemFailure();
+            return std::nullopt;
         }
         file.writeBack_.emptied = true;
     }
@@ -182,6 +222,12 @@ std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
 bool TExclusiveFile::SameFileAs(const TExclusiveFile& other) const
 {
     return SameFile(static_cast<int>(handle_), static_cast<int>(other.handle_));
+}
+
+bool TExclusiveFile::IsRegularFile() const
+{
+    struct stat st;
+    return !stream_ && ::fstat(static_cast<int>(handle_), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::int64_t> TExclusiveFile::Size() const
@@ -256,6 +302,42 @@ std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile& input, std::
     (void)input, (void)length;
     return std::nullopt;
 #endif
+}
+
+bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
+{
+    constexpr std::size_t Batch = 1024; // IOV_MAX on Linux
+    iovec vectors[Batch];
+    while (count > 0) {
+        const std::size_t n = std::min(count, Batch);
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            vectors[i] = {const_cast<void*>(pieces[i].data), pieces[i].length};
+            total += pieces[i].length;
+        }
+        ssize_t put = ::writev(static_cast<int>(handle_), vectors, static_cast<int>(n));
+        if (put < 0) {
+            if (errno != EINTR || InterruptSignal() != 0) {
+                RecordSystemFailure();
+                return false;
+            }
+            put = 0;
+        }
+        Written(put);
+        if (static_cast<std::size_t>(put) < total) { // cut short: the rest one piece at a time
+            std::size_t skip = static_cast<std::size_t>(put);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t done = std::min(skip, pieces[i].length);
+                skip -= done;
+                if (!Write(static_cast<const unsigned char*>(pieces[i].data) + done,
+                           pieces[i].length - done))
+                    return false;
+            }
+        }
+        pieces += n;
+        count -= n;
+    }
+    return true;
 }
 
 void TExclusiveFile::Written(std::int64_t count)

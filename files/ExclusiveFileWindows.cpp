@@ -205,6 +205,11 @@ bool TExclusiveFile::SameFileAs(const TExclusiveFile& other) const
     return SameFile(Native(handle_), Native(other.handle_));
 }
 
+bool TExclusiveFile::IsRegularFile() const
+{
+    return !stream_ && IsDisk(Native(handle_)) && !IsFolder(Native(handle_));
+}
+
 std::optional<std::int64_t> TExclusiveFile::Size() const
 {
     LARGE_INTEGER size;
@@ -259,6 +264,16 @@ bool TExclusiveFile::Write(const void* data, std::size_t length)
         }
         next += put;
         length -= put;
+    }
+    return true;
+}
+
+// WriteFileGather wants whole unbuffered pages, so the pieces go one by one.
+bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Write(pieces[i].data, pieces[i].length))
+            return false;
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "patch/BracketScan.h"
+
 namespace {
 
 // a-z to A-Z and nothing else, whatever the locale: no other byte may turn into a trigger byte.
@@ -42,55 +44,54 @@ bool TDirectionPatch::Shift(std::uint8_t b)
     return std::memcmp(window_.data(), TriggerText.data(), WindowSize) == 0;
 }
 
-void TDirectionPatch::WriteInsertion()
-{
-    writer_(Bytes(InsertionText), InsertionText.size());
-    ++insertions_;
-}
-
 void TDirectionPatch::Feed(std::uint8_t b)
 {
     const bool matched = Shift(b);
     writer_(&b, 1);
-    if (matched)
-        WriteInsertion();
+    if (matched) {
+        writer_(Bytes(InsertionText), InsertionText.size());
+        ++insertions_;
+    }
 }
 
 void TDirectionPatch::Feed(const std::uint8_t* data, std::size_t length)
 {
+    Scan(data, length, after_);
     std::size_t written = 0; // bytes of `data` already handed to the writer
-    auto writeThrough = [&](std::size_t end) {
+    for (std::size_t end : after_) {
         if (end > written)
             writer_(data + written, end - written);
+        writer_(Bytes(InsertionText), InsertionText.size());
         written = end;
-    };
-    auto insertAfter = [&](std::size_t end) {
-        writeThrough(end);
-        WriteInsertion();
-    };
+    }
+    if (length > written)
+        writer_(data + written, length - written);
+}
 
+void TDirectionPatch::Scan(const std::uint8_t* data, std::size_t length,
+                           std::vector<std::size_t>& after)
+{
+    after.clear();
     // A trigger that ends within the first WindowSize - 1 bytes reaches back into the window.
     const std::size_t head = std::min(length, WindowSize - 1);
     for (std::size_t i = 0; i < head; ++i) {
         if (Shift(data[i]))
-            insertAfter(i + 1);
+            after.push_back(i + 1);
     }
-    if (length < WindowSize) {
-        writeThrough(length);
-        return;
+    if (length >= WindowSize) {
+        // Every later trigger lies wholly inside `data`: find each "<<" and look at the key
+        // before it. Its first "<" stands at WindowSize - 2 or later.
+        const std::uint8_t* const end = data + length;
+        for (const std::uint8_t* p = data + WindowSize - 2;; p += 2) {
+            p = FindBrackets(p, end);
+            if (p == end)
+                break;
+            if (IsKey(p - Key.size()))
+                after.push_back(static_cast<std::size_t>(p + 2 - data));
+            else
+                --p; // "<<<": the second and third may end a trigger
+        }
+        std::transform(end - WindowSize, end, window_.begin(), ToUpper);
     }
-
-    // Every later trigger lies wholly inside `data`: find each "<<" and look at the key before it.
-    // Its first "<" stands at WindowSize - 2 or later and is never the last byte.
-    const std::uint8_t* const end = data + length - 1;
-    for (const std::uint8_t* p = data + WindowSize - 2; p < end; ++p) {
-        p = static_cast<const std::uint8_t*>(std::memchr(p, '<', end - p));
-        if (p == nullptr)
-            break;
-        if (p[1] == '<' && IsKey(p - Key.size()))
-            insertAfter(p + 2 - data);
-    }
-    writeThrough(length);
-
-    std::transform(data + length - WindowSize, data + length, window_.begin(), ToUpper);
+    insertions_ += static_cast<std::int64_t>(after.size());
 }

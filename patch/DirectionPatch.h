@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // The rule that marks a PDF for right-to-left page progression: every input byte is copied
 // unchanged and in order, and right after each inline viewer-preferences dictionary opening
@@ -32,7 +33,12 @@ public:
     // searching for "<<" instead of walking the window byte by byte.
     void Feed(const std::uint8_t* data, std::size_t length);
 
-    // How many times the insertion text has been written.
+    // The block form without the writer: takes the next `length` input bytes and sets `after` to
+    // where the insertion text goes, as counts of bytes of `data` before each insertion, in order.
+    // The caller writes the output; Insertions() counts these as made.
+    void Scan(const std::uint8_t* data, std::size_t length, std::vector<std::size_t>& after);
+
+    // How many times the insertion text has been written (or found by Scan).
     std::int64_t Insertions() const { return insertions_; }
 
 private:
@@ -40,10 +46,10 @@ private:
 
     // Puts `b` into the match window; true when the window then reads the trigger text.
     bool Shift(std::uint8_t b);
-    void WriteInsertion();
 
     // The most recent input bytes, oldest first, upper-cased; spaces at the start.
     std::array<std::uint8_t, WindowSize> window_;
     TOutputWriter writer_;
     std::int64_t insertions_ = 0;
+    std::vector<std::size_t> after_; // Feed's own use of Scan
 };

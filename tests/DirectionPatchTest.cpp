@@ -1,10 +1,15 @@
 #include "patch/DirectionPatch.h"
 
+#include <algorithm>
+#include <iostream>
+
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "patch/BracketScan.h"
 
 namespace {
 
@@ -157,6 +162,108 @@ TEST(DirectionPatch, BlockFormMatchesByteFormOnRandomInput)
             lengths.push_back(std::uniform_int_distribution<std::size_t>(1, 45)(random));
 
         ASSERT_EQ(PatchInBlocks(input, lengths), PatchBytewise(input)) << "round " << round;
+    }
+}
+
+// Input where triggers and near misses fall at every position of a 64-byte vector, fed in
+// blocks of sizes that put the block boundaries everywhere relative to them.
+TEST(DirectionPatch, BlockFormMatchesByteFormAcrossBlockBoundaries)
+{
+    std::mt19937 random(7);
+    std::string input;
+    for (int i = 0; i < 700; ++i) {
+        input.append(static_cast<std::size_t>(i % 67), 'x');
+        input += i % 3 == 0 ? "/ViewerPreferences<<" : i % 3 == 1 ? "/viewerPreferences<<<" : "s<<";
+        for (int j = static_cast<int>(random() % 90); j > 0; --j)
+            input += static_cast<char>(random() % 5 == 0 ? '<' : random() % 256);
+    }
+    const std::string expected = PatchBytewise(input);
+    for (std::size_t block : {19u, 20u, 31u, 33u, 63u, 64u, 65u, 127u, 4096u, 65536u})
+        EXPECT_EQ(PatchInBlocks(input, {block}), expected) << "blocks of " << block;
+
+    // One trigger cut in two at every byte.
+    const std::string one = std::string(40, 'x') + "/ViewerPreferences<<>>" + std::string(40, 'y');
+    for (std::size_t cut = 1; cut < one.size(); ++cut)
+        EXPECT_EQ(PatchInBlocks(one, {cut, one.size()}), PatchBytewise(one)) << "cut at " << cut;
+}
+
+TEST(DirectionPatch, ScanGivesWhereFeedInserts)
+{
+    TDirectionPatch patch(
+        [](const std::uint8_t*, std::size_t) { FAIL() << "Scan writes nothing"; });
+    const std::string first = "ab/ViewerPreferences<<x/VIEWERPREFERENCES<";
+    const std::string second = "<y";
+    std::vector<std::size_t> after;
+    patch.Scan(reinterpret_cast<const std::uint8_t*>(first.data()), first.size(), after);
+    EXPECT_EQ(after, std::vector<std::size_t>{22});
+    patch.Scan(reinterpret_cast<const std::uint8_t*>(second.data()), second.size(), after);
+    EXPECT_EQ(after, std::vector<std::size_t>{1});
+    EXPECT_EQ(patch.Insertions(), 2);
+}
+
+// Where the first "<<" of [begin, end) is, the plain way.
+const std::uint8_t* FirstPair(const std::uint8_t* begin, const std::uint8_t* end)
+{
+    for (const std::uint8_t* p = begin; end - p >= 2; ++p) {
+        if (p[0] == '<' && p[1] == '<')
+            return p;
+    }
+    return end;
+}
+
+// Every path, at every alignment of the start, with the end anywhere within two vectors of it,
+// and "<<" (or a lone "<") at every position: the same answer as the plain search.
+TEST(BracketScan, EveryPathFindsTheFirstPairAtEveryAlignment)
+{
+    alignas(64) std::uint8_t buffer[256];
+    std::uint8_t noise[sizeof buffer]; // with "<<" outside the searched range
+    std::mt19937 random(12);
+    for (auto& b : noise)
+        b = random() % 4 == 0 ? '<' : static_cast<std::uint8_t>(random());
+    for (TScanPath path : {TScanPath::Bytes, TScanPath::Sse2, TScanPath::Avx2}) {
+        if (!ScanPathAvailable(path)) {
+            std::cout << "scan path " << static_cast<int>(path) << " not available here\n";
+            continue;
+        }
+        for (std::size_t start = 0; start < 64; ++start) {
+            for (std::size_t length = 0; start + length <= 200; length += 1 + length / 16) {
+                for (std::size_t at = 0; at <= length; ++at) {
+                    std::copy(noise, noise + sizeof noise, buffer);
+                    std::fill(buffer + start, buffer + start + length, '=');
+                    if (at + 2 <= length)
+                        std::fill_n(buffer + start + at, 2, '<');
+                    else if (at < length)
+                        buffer[start + at] = '<'; // a lone "<" as the last byte
+                    const std::uint8_t* begin = buffer + start;
+                    const std::uint8_t* end = begin + length;
+                    ASSERT_EQ(FindBrackets(path, begin, end), FirstPair(begin, end))
+                        << "path " << static_cast<int>(path) << " start " << start << " length "
+                        << length << " at " << at;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(ScanPathAvailable(ChosenScanPath()));
+}
+
+// Dense random "<" and other bytes: every pair is found in turn, by every path.
+TEST(BracketScan, EveryPathFindsEveryPairInDenseInput)
+{
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> input(1 << 16);
+    for (auto& b : input)
+        b = random() % 3 == 0 ? '<' : static_cast<std::uint8_t>(random());
+    const std::uint8_t* const end = input.data() + input.size();
+    for (TScanPath path : {TScanPath::Bytes, TScanPath::Sse2, TScanPath::Avx2}) {
+        if (!ScanPathAvailable(path))
+            continue;
+        for (const std::uint8_t* p = input.data(); p != end; ++p) {
+            const std::uint8_t* found = FindBrackets(path, p, end);
+            ASSERT_EQ(found, FirstPair(p, end));
+            if (found == end)
+                break;
+            p = found;
+        }
     }
 }
 

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "files/ExclusiveFile.h"
+#include "patch/DirectionPatch.h"
+#include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/LockHolder.h"
 #include "tests/TempDir.h"
 
@@ -197,6 +200,35 @@ TEST_F(PatchFileTest, NestedRunOfOtherFilesCompletesFirst)
     EXPECT_EQ(ReadFile(output), Patched);
 }
 
+// Several mebibytes, with stretches of dense, sparse and no triggers, pass through the reading
+// thread, the ring and the writer thread: the output is what the rule gives.
+TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
+{
+    std::string big;
+    for (std::size_t spacing : {0u, 25u, 2000u, 0u, 300000u, 140u, 0u}) {
+        for (std::size_t i = 0; i < 1024 * 1024; i += spacing ? spacing : 1024 * 1024) {
+            std::string piece(spacing ? spacing : 1024 * 1024, static_cast<char>('a' + i % 26));
+            piece.replace(0, 20, "/ViewerPreferences<<");
+            big += piece;
+        }
+    }
+    WriteFile(input, big);
+    std::string expected;
+    TDirectionPatch rule([&](const std::uint8_t* data, std::size_t length) {
+        expected.append(reinterpret_cast<const char*>(data), length);
+    });
+    rule.Feed(reinterpret_cast<const std::uint8_t*>(big.data()), big.size());
+
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_TRUE(ReadFile(output) == expected);
+    EXPECT_EQ(fs::file_size(output), expected.size());
+
+    // Counting scans on the worker thread instead: the same number.
+    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(PatchCopy(*in, input, nullptr, {}, recorder.Services()), rule.Insertions());
+}
+
 TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)
 {
     const std::size_t size = 4 * 1024 * 1024 + 5;
@@ -229,7 +261,7 @@ TEST_F(PatchFileTest, EventsAreHandledWhileALargeOutputIsEmptied)
     WriteFile(output, "");
     fs::resize_file(output, std::uintmax_t{200} << 20); // sparse: quick to make
     EXPECT_EQ(Run(input, output), std::nullopt);
-    EXPECT_GE(recorder.eventRounds, 5);
+    EXPECT_GE(recorder.eventRounds, 2) << "once while emptying, once after the only block";
     EXPECT_EQ(ReadFile(output), Patched);
 }
 
@@ -239,6 +271,27 @@ TEST_F(PatchFileTest, WriteFailureOnAFullDeviceIsReportedAndNoNoticeShown)
     EXPECT_EQ(Run(input, "/dev/full"), "ファイル /dev/full に書き込めません");
     EXPECT_TRUE(recorder.notices.empty());
     EXPECT_TRUE(fs::exists("/dev/full")); // a device is never removed
+}
+
+// A regular output is written on a thread of its own: its failure still ends the run at once,
+// with the system's reason, and the begun output is removed.
+TEST_F(PatchFileTest, WriteFailureOfARegularFileStopsTheCopyAndRemovesTheOutput)
+{
+    WriteFile(input, std::string(32 * 1024 * 1024, 'x'));
+    std::string reason;
+    {
+        TFileSizeLimit full(1024 * 1024);
+        try {
+            PatchFile(input, output, recorder.Services());
+        } catch (const EPatchError& error) {
+            EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
+            reason = error.Reason();
+        }
+    }
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_LT(recorder.eventRounds, 32) << "the input was read on after the failure";
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_TRUE(recorder.notices.empty());
 }
 
 TEST_F(PatchFileTest, OutputToADeviceIsWrittenAsItIs)

@@ -11,6 +11,7 @@
 
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -52,4 +53,32 @@ TEST(ReadFault, InTheMiddleOfTheCopyIsReportedAndTheOutputRemoved)
     EXPECT_EQ(notices, 0);
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_EQ(ReadFile(input), std::string(1024 * 1024, 'x'));
+}
+
+// A write that failed before the read did is the failure told, as in a copy that writes each
+// block before it reads the next; the writer thread must not turn it into a read failure. The
+// input is one block so dense with triggers that the writer gathers it and writes it at the end:
+// the read after it (for bytes beyond the measured size) fails first, then the write.
+TEST(ReadFault, AfterAFailedWriteTheWriteFailureIsTold)
+{
+    TTempDir dir;
+    const std::string input = dir.Path("in.pdf");
+    const std::string output = dir.Path("out.pdf");
+    std::string dense;
+    while (dense.size() < 8000)
+        dense += "/ViewerPreferences<<";
+    WriteFile(input, dense);
+
+    TFileSizeLimit full(1000);
+    readsBeforeFault = 1;
+    try {
+        PatchFile(input, output,
+                  {.ProcessMessages = [] {}, .ShowMessage = [](const std::string&) {}});
+        FAIL() << "the failures went unnoticed";
+    } catch (const EPatchError& error) {
+        EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
+        EXPECT_EQ(error.Reason(), "File too large");
+    }
+    EXPECT_EQ(readsBeforeFault, -1) << "the planned fault was not reached";
+    EXPECT_FALSE(std::filesystem::exists(output));
 }

@@ -21,9 +21,10 @@ fail() {
   kill -KILL "$pid" 2>/dev/null || true
   exit 1
 }
-# The output is emptied once the run has begun, after the handlers are in place.
+# The earlier output is replaced once the run has begun, after the handlers are in place: emptied,
+# and soon holding what was read so far.
 tries=0
-while [ -s out.pdf ]; do
+while [ "$(cat out.pdf)" = 'an earlier output' ]; do
   tries=$((tries + 1))
   [ "$tries" -lt 600 ] || fail "the run never began"
   sleep 0.1

@@ -1,0 +1,149 @@
+#include "patch/BracketScan.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELMORIA_X86 1
+#endif
+
+// The vector paths compare each vector and the same vector shifted by one byte with "<" and take
+// the first position where both match. They stop where a whole vector and its next byte no
+// longer fit, and the byte path does the rest.
+//
+// MinGW cannot align the stack for 32-byte vectors, which is harmless as long as none is ever
+// spilled to it: an optimised build keeps them in registers, an unoptimised one would not.
+
+namespace {
+
+using TFind = const std::uint8_t* (*)(const std::uint8_t*, const std::uint8_t*);
+
+const std::uint8_t* FindBytes(const std::uint8_t* p, const std::uint8_t* end)
+{
+    if (end - p < 2)
+        return end;
+    const std::uint8_t* const last = end - 1; // a first "<" must have a byte after it
+    for (; p < last; ++p) {
+        p = static_cast<const std::uint8_t*>(std::memchr(p, '<', last - p));
+        if (p == nullptr)
+            return end;
+        if (p[1] == '<')
+            return p;
+    }
+    return end;
+}
+
+#ifdef VELMORIA_X86
+
+__attribute__((target("sse2"))) const std::uint8_t* FindSse2(const std::uint8_t* p,
+                                                             const std::uint8_t* end)
+{
+    const __m128i angle = _mm_set1_epi8('<');
+    for (; end - p > 32; p += 32) {
+        const auto* v = reinterpret_cast<const __m128i*>(p);
+        const auto* w = reinterpret_cast<const __m128i*>(p + 1);
+        const __m128i low = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(v), angle),
+                                          _mm_cmpeq_epi8(_mm_loadu_si128(w), angle));
+        const __m128i high = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), angle),
+                                           _mm_cmpeq_epi8(_mm_loadu_si128(w + 1), angle));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                              static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+        if (mask != 0)
+            return p + __builtin_ctz(mask);
+    }
+    return FindBytes(p, end);
+}
+
+#if !defined(_WIN32) || defined(__OPTIMIZE__)
+#define VELMORIA_AVX2 1
+
+__attribute__((target("avx2"))) const std::uint8_t* FindAvx2(const std::uint8_t* p,
+                                                             const std::uint8_t* end)
+{
+    const __m256i angle = _mm256_set1_epi8('<');
+    for (; end - p > 64; p += 64) {
+        const auto* v = reinterpret_cast<const __m256i*>(p);
+        const auto* w = reinterpret_cast<const __m256i*>(p + 1);
+        const __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v), angle),
+                                             _mm256_cmpeq_epi8(_mm256_loadu_si256(w), angle));
+        const __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v + 1), angle),
+                                              _mm256_cmpeq_epi8(_mm256_loadu_si256(w + 1), angle));
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)))
+            continue;
+        const std::uint64_t mask =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
+                << 32;
+        return p + __builtin_ctzll(mask);
+    }
+    return FindSse2(p, end);
+}
+#endif
+
+#endif // VELMORIA_X86
+
+TFind Path(TScanPath path)
+{
+    switch (path) {
+#ifdef VELMORIA_X86
+    case TScanPath::Sse2:
+        return FindSse2;
+#ifdef VELMORIA_AVX2
+    case TScanPath::Avx2:
+        return FindAvx2;
+#endif
+#endif
+    default:
+        return FindBytes;
+    }
+}
+
+TScanPath Choose()
+{
+    for (TScanPath path : {TScanPath::Avx2, TScanPath::Sse2}) {
+        if (ScanPathAvailable(path))
+            return path;
+    }
+    return TScanPath::Bytes;
+}
+
+// Chosen while the program starts, before any thread of its own.
+const TScanPath Chosen = Choose();
+const TFind ChosenFind = Path(Chosen);
+
+} // namespace
+
+bool ScanPathAvailable(TScanPath path)
+{
+#ifdef VELMORIA_X86
+    __builtin_cpu_init(); // this may run before the library's own initialisation
+    switch (path) {
+    case TScanPath::Bytes:
+        return true;
+    case TScanPath::Sse2:
+        return __builtin_cpu_supports("sse2");
+    case TScanPath::Avx2:
+#ifdef VELMORIA_AVX2
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+#else
+    return path == TScanPath::Bytes;
+#endif
+}
+
+TScanPath ChosenScanPath() { return Chosen; }
+
+const std::uint8_t* FindBrackets(const std::uint8_t* begin, const std::uint8_t* end)
+{
+    return ChosenFind(begin, end);
+}
+
+const std::uint8_t* FindBrackets(TScanPath path, const std::uint8_t* begin, const std::uint8_t* end)
+{
+    return Path(path)(begin, end);
+}

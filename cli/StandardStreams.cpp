@@ -49,12 +49,18 @@ void PrintOut(std::string_view text)
         NoteFailure(errno);
 }
 
-void FlushStandardOutput()
+bool WriteOutPrinted()
 {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     if (!flushed)
         NoteFailure(errno);
+    return flushed;
+}
+
+void FlushStandardOutput()
+{
+    const bool flushed = WriteOutPrinted();
     const int code = firstFailure;
     if (!flushed || std::ferror(stdout))
         throw EPatchError(PatchText::CannotWrite, StandardOutputName,

@@ -12,6 +12,10 @@ void GuardStandardStreams();
 // Writes `text` to standard output, remembering why the first write that failed did.
 void PrintOut(std::string_view text);
 
+// Writes out what standard output buffers now, so that it comes before a line on standard error;
+// false when that failed, whose reason FlushStandardOutput then gives.
+bool WriteOutPrinted();
+
 // Writes out what standard output still buffers. Raises the write failure (EPatchError) when
 // anything written to it was lost: a full disk, a closed stream, a reader that has gone.
 void FlushStandardOutput();

@@ -271,7 +271,7 @@ private:
             PrintLine(lost.empty() ? "interrupted" : "interrupted; " + lost);
             return std::nullopt;
         } catch (const std::exception& error) {
-            std::fflush(stdout);
+            WriteOutPrinted();
             PrintFailure(error);
             return std::nullopt;
         }

@@ -10,7 +10,7 @@
 #include "app/qt/ApplicationTitle.h"
 #include "app/qt/MessageBox.h"
 #include "patch/PatchError.h"
-#include "window/HandlerBoundary.h"
+#include "form/HandlerBoundary.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {

@@ -4,9 +4,6 @@ QString ApplicationTitle(const QString& executablePath)
 {
     QString name = executablePath;
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-#ifdef Q_OS_WIN
-    name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
-#endif
     name = name.left(name.indexOf(QLatin1Char('.'))); // the whole name when there is no "."
     return name.left(1) + name.mid(1).toLower();
 }

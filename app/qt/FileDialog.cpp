@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "window/FormDescription.h"
+#include "form/FormDescription.h"
 
 QString CaseInsensitivePattern(const QString& pattern)
 {
@@ -35,13 +35,8 @@ TFileDialog::TFileDialog(const TFileDialogDescription& description, QWidget* own
     // Only the description is shown, as in a Windows dialog's list of types.
     dialog_->setOption(QFileDialog::HideNameFilterDetails);
     const QString pattern = QString::fromUtf8(description.filterPattern);
-#ifdef Q_OS_WIN
-    const QString matched = pattern; // Windows itself matches without regard to case
-#else
-    const QString matched = CaseInsensitivePattern(pattern);
-#endif
     dialog_->setNameFilter(QString::fromUtf8(description.filterDescription) + QStringLiteral(" (") +
-                           matched + QLatin1Char(')'));
+                           CaseInsensitivePattern(pattern) + QLatin1Char(')'));
 
     // A name typed and confirmed with Return can leave the name completer's list open: a window
     // of its own that would outlive the dialog and swallow the next click on the main window.

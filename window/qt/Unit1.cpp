@@ -1,6 +1,5 @@
 #include "window/qt/Unit1.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <QFile>
@@ -15,7 +14,6 @@
 #include "app/JpegPicture.h"
 #include "app/qt/Application.h"
 #include "app/qt/FileDialog.h"
-#include "window/FormScaling.h"
 
 namespace {
 
@@ -45,10 +43,9 @@ TForm1::TForm1(TApplication& application) : Application(application)
     // The designed face's text height equals its character height; a stand-in's taller line
     // spacing is no reason to rescale the layout.
     const int pixelsPerInch = qRound(screen()->logicalDotsPerInchY());
-    const TFormScaling scale =
-        TFormScaling::For(pixelsPerInch, [](int fontHeight) { return fontHeight; });
-    SetUpWindow(scale);
-    CreateControls(scale);
+    scaling_ = TFormScaling::For(pixelsPerInch, [](int fontHeight) { return fontHeight; });
+    SetUpWindow();
+    CreateControls();
 
     OpenDialog1 =
         std::make_unique<TFileDialog>(Form1Description.Dialog(TDialogId::OpenDialog1), this);
@@ -56,8 +53,9 @@ TForm1::TForm1(TApplication& application) : Application(application)
         std::make_unique<TFileDialog>(Form1Description.Dialog(TDialogId::SaveDialog1), this);
 }
 
-void TForm1::SetUpWindow(const TFormScaling& scale)
+void TForm1::SetUpWindow()
 {
+    const TFormScaling& scale = scaling_;
     const TFormDescription& form = Form1Description;
     setObjectName(QString::fromUtf8(form.name));
     setWindowTitle(QString::fromUtf8(form.caption));
@@ -84,22 +82,20 @@ void TForm1::SetUpWindow(const TFormScaling& scale)
     move(form.left, form.top);
 }
 
-void TForm1::CreateControls(const TFormScaling& scale)
+void TForm1::CreateControls()
 {
-    std::vector<const TComponentDescription*> tabOrder;
+    const TFormScaling& scale = scaling_;
     for (const TComponentDescription& component : Form1Description.components) {
         QWidget* widget = CreateComponent(component);
         widget->setObjectName(QString::fromUtf8(component.name));
         const TBounds& at = component.bounds;
         widget->setGeometry(scale(at.left), scale(at.top), scale(at.width), scale(at.height));
         components_[static_cast<std::size_t>(component.id)] = widget;
-        if (component.tabOrder >= 0)
-            tabOrder.push_back(&component);
     }
-    std::ranges::sort(tabOrder, {}, &TComponentDescription::tabOrder);
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(components_[static_cast<std::size_t>(tabOrder[i - 1]->id)],
-                    components_[static_cast<std::size_t>(tabOrder[i]->id)]);
+    const std::vector<const TComponentDescription*> stops = Form1Description.TabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        setTabOrder(components_[static_cast<std::size_t>(stops[i - 1]->id)],
+                    components_[static_cast<std::size_t>(stops[i]->id)]);
 
     auto component = [this](TComponentId id) { return components_[static_cast<std::size_t>(id)]; };
     Image1 = static_cast<QLabel*>(component(TComponentId::Image1));

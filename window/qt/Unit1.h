@@ -5,14 +5,14 @@
 
 #include <QWidget>
 
-#include "window/Form1Handlers.h"
+#include "form/Form1Handlers.h"
+#include "form/FormScaling.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TApplication;
 class TFileDialog;
-struct TFormScaling;
 
 // The main window on Qt, built from Form1Description: two path boxes with their buttons, the run
 // button, the background picture beneath them, and the file dialogs that fill the boxes. It
@@ -35,6 +35,9 @@ public:
     std::unique_ptr<TFileDialog> OpenDialog1;
     std::unique_ptr<TFileDialog> SaveDialog1;
 
+    // The layout's fit to this screen.
+    const TFormScaling& Scaling() const { return scaling_; }
+
 protected:
     std::string Text(TComponentId edit) const override;
     void SetText(TComponentId edit, const std::string& text) override;
@@ -42,11 +45,12 @@ protected:
     TPatchServices PatchServices() override;
 
 private:
-    void SetUpWindow(const TFormScaling& scale);
-    void CreateControls(const TFormScaling& scale);
+    void SetUpWindow();
+    void CreateControls();
     QWidget* CreateComponent(const TComponentDescription& component);
     QLineEdit* EditBox(TComponentId edit) const;
 
     TApplication& Application;
+    TFormScaling scaling_;
     std::array<QWidget*, 6> components_{}; // by TComponentId
 };

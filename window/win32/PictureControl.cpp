@@ -1,5 +1,7 @@
 #include "window/win32/PictureControl.h"
 
+#include "window/win32/WindowClass.h"
+
 namespace {
 
 constexpr wchar_t ClassName[] = L"TImage";
@@ -42,25 +44,17 @@ LRESULT CALLBACK PictureProc(HWND control, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-void RegisterClassOnce(HINSTANCE instance)
-{
-    WNDCLASSEXW type{};
-    if (::GetClassInfoExW(instance, ClassName, &type))
-        return;
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = PictureProc;
-    type.hInstance = instance;
-    type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    type.lpszClassName = ClassName;
-    ::RegisterClassExW(&type);
-}
-
 } // namespace
 
 HWND CreatePictureControl(HWND parent, int id, const RECT& bounds, HBITMAP picture)
 {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-    RegisterClassOnce(instance);
+    WNDCLASSEXW type{};
+    type.lpfnWndProc = PictureProc;
+    type.hInstance = instance;
+    type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    type.lpszClassName = ClassName;
+    RegisterClassOnce(type);
     HWND control = ::CreateWindowExW(
         0, ClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, bounds.left, bounds.top,
         bounds.right - bounds.left, bounds.bottom - bounds.top, parent,

@@ -1,13 +1,12 @@
 #include "window/win32/Unit1.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 #include "app/win32/Application.h"
 #include "app/win32/WicPicture.h"
 #include "app/win32/WideText.h"
 #include "window/win32/PictureControl.h"
+#include "window/win32/WindowClass.h"
 
 namespace {
 
@@ -45,22 +44,6 @@ HICON LoadIconOfSize(HINSTANCE instance, const wchar_t* name, int size)
     return static_cast<HICON>(::LoadImageW(instance, name, IMAGE_ICON, size, size, LR_SHARED));
 }
 
-void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure)
-{
-    WNDCLASSEXW type{};
-    if (::GetClassInfoExW(instance, ClassName, &type))
-        return;
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = procedure;
-    type.hInstance = instance;
-    type.hIcon = LoadIconOfSize(instance, L"MAINICON", 48); // the taskbar's and Alt+Tab's
-    type.hIconSm = LoadIconOfSize(instance, L"FORM1", 16);  // the title bar's
-    type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    type.lpszClassName = ClassName;
-    ::RegisterClassExW(&type);
-}
-
 } // namespace
 
 TForm1::TForm1(TApplication& application)
@@ -87,7 +70,16 @@ TForm1::~TForm1()
 void TForm1::CreateWindowItself()
 {
     const TFormDescription& form = Form1Description;
-    RegisterClassOnce(Application.Instance(), WindowProc);
+    const HINSTANCE instance = Application.Instance();
+    WNDCLASSEXW type{};
+    type.lpfnWndProc = WindowProc;
+    type.hInstance = instance;
+    type.hIcon = LoadIconOfSize(instance, L"MAINICON", 48); // the taskbar's and Alt+Tab's
+    type.hIconSm = LoadIconOfSize(instance, L"FORM1", 16);  // the title bar's
+    type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    type.lpszClassName = ClassName;
+    RegisterClassOnce(type);
     RECT outer{0, 0, scaling_(form.clientWidth), scaling_(form.clientHeight)};
     ::AdjustWindowRectEx(&outer, Style, FALSE, 0);
     const std::wstring caption = WideText(form.caption);
@@ -144,13 +136,8 @@ HWND TForm1::CreateComponent(const TComponentDescription& component)
 // picture, created first, goes to the bottom so that the controls are drawn over it.
 void TForm1::ArrangeZOrder()
 {
-    std::vector<const TComponentDescription*> stops;
-    for (const TComponentDescription& component : Form1Description.components)
-        if (component.tabOrder >= 0)
-            stops.push_back(&component);
-    std::ranges::sort(stops, {}, &TComponentDescription::tabOrder);
     HWND after = HWND_TOP;
-    for (const TComponentDescription* stop : stops) {
+    for (const TComponentDescription* stop : Form1Description.TabStops()) {
         ::SetWindowPos(Component(stop->id), after, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = Component(stop->id);

@@ -6,8 +6,8 @@
 
 #include "app/win32/FileDialog.h"
 #include "app/win32/Handles.h"
-#include "window/Form1Handlers.h"
-#include "window/FormScaling.h"
+#include "form/Form1Handlers.h"
+#include "form/FormScaling.h"
 
 class TApplication;
 

@@ -1,6 +1,8 @@
-#include "window/FormDescription.h"
+#include "form/FormDescription.h"
 
-#include "window/Form1Handlers.h"
+#include <algorithm>
+
+#include "form/Form1Handlers.h"
 
 namespace {
 
@@ -48,4 +50,14 @@ const TComponentDescription& TFormDescription::Component(TComponentId id) const
 const TFileDialogDescription& TFormDescription::Dialog(TDialogId id) const
 {
     return dialogs[static_cast<std::size_t>(id)];
+}
+
+std::vector<const TComponentDescription*> TFormDescription::TabStops() const
+{
+    std::vector<const TComponentDescription*> stops;
+    for (const TComponentDescription& component : components)
+        if (component.tabOrder >= 0)
+            stops.push_back(&component);
+    std::ranges::sort(stops, {}, &TComponentDescription::tabOrder);
+    return stops;
 }

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "form/FormDescription.h"
 #include "patch/PatchServices.h"
-#include "window/FormDescription.h"
 
 // The three click handlers of TForm1, written once for every toolkit. A toolkit's TForm1
 // derives from this and gives the handlers what they need of its controls; texts are UTF-8.

@@ -1,4 +1,4 @@
-#include "window/HandlerBoundary.h"
+#include "form/HandlerBoundary.h"
 
 #include <exception>
 

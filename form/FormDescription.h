@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 class TForm1Handlers;
 
@@ -56,13 +57,15 @@ struct TFormDescription {
     const char* caption;
     int left, top; // the outer top-left corner on the screen, in screen pixels: never scaled
     int clientWidth, clientHeight;
-    const char* fontFace; // a Shift-JIS face, used by every control
-    int fontHeight;       // character height
+    const char* fontFace;                              // a Shift-JIS face, used by every control
+    int fontHeight;                                    // character height
     std::span<const TComponentDescription> components; // in creation order, Image1 at the bottom
     std::span<const TFileDialogDescription> dialogs;
 
     const TComponentDescription& Component(TComponentId id) const;
     const TFileDialogDescription& Dialog(TDialogId id) const;
+    // The components that Tab visits, in the order it visits them.
+    std::vector<const TComponentDescription*> TabStops() const;
 };
 
 extern const TFormDescription Form1Description;

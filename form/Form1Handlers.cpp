@@ -1,4 +1,4 @@
-#include "window/Form1Handlers.h"
+#include "form/Form1Handlers.h"
 
 #include "files/ChangeFileExt.h"
 #include "patch/PatchFile.h"

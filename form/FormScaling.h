@@ -2,13 +2,6 @@
 
 #include <functional>
 
-#ifdef _WIN32
-#include <windows.h> // MulDiv itself
-#else
-// Windows' MulDiv: value * numerator / denominator, rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator);
-#endif
-
 // A window laid out for 96 pixels per inch and a text height of 12 pixels adapts to the screen:
 // its font height is scaled by the screen's pixels per inch over 96; then, if the height of the
 // text "0" in that font is not 12 pixels, every position and size is scaled by that height
@@ -25,4 +18,8 @@ struct TFormScaling {
 
     // A position or size of the layout, as it is on this screen.
     int operator()(int designValue) const;
+
+    // value * numerator / denominator, rounded half away from zero, as Windows' MulDiv rounds;
+    // -1 for a zero denominator or a result out of range, as there.
+    static int MulDiv(int value, int numerator, int denominator);
 };

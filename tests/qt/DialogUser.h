@@ -1,27 +1,26 @@
 #pragma once
 
-#include <functional>
+#include <vector>
 
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 
-class QFileDialog;
-
-// Stands in for the user in front of the next file dialog: notes what it shows, then does what
-// it was told (choose a path, or cancel).
+// Stands in for the user in front of the file dialogs that come up while it lives: notes what
+// each one shows, then does what it was told (choose a path, or cancel).
 class TDialogUser {
 public:
     struct TSeen {
-        QStringList selected;
         QString title;
-        bool shown = false;
+        QString name; // preselected in the name box
     };
 
-    // Choose `path` (typed into the name box), or cancel when it is empty.
+    // Choose `path` (typed into the name box), or cancel while it is empty.
     explicit TDialogUser(const QString& path = {});
-    TSeen seen;
+    void SetPath(const QString& path) { path_ = path; }
+    std::vector<TSeen> seen;
 
 private:
     QTimer timer_;
+    QString path_;
+    int tries_ = 0; // at the dialog now shown
 };

@@ -20,7 +20,6 @@
 #include "app/qt/Application.h"
 #include "app/qt/FileDialog.h"
 #include "tests/TempDir.h"
-#include "tests/qt/BoxCloser.h"
 #include "tests/qt/DialogUser.h"
 #include "window/qt/Unit1.h"
 
@@ -37,56 +36,6 @@ protected:
 
     void TearDown() override { QDir::setCurrent(previousFolder); }
 };
-
-TEST_F(FileChoosingTest, OpenDialogPutsTheChosenFullPathIntoTheInputBox)
-{
-    WriteFile(dir.Path("Vol1.pdf"), "%PDF");
-    TDialogUser user(Q(dir.Path("Vol1.pdf")));
-    form.Button1->click();
-    ASSERT_TRUE(user.seen.shown);
-    EXPECT_EQ(form.Edit1->text(), Q(dir.Path("Vol1.pdf")));
-    EXPECT_EQ(user.seen.title, "Open") << "the platform's default title";
-    EXPECT_EQ(QDir::currentPath(), Q(dir.Path("")).chopped(1)) << "the folder the dialog ended in";
-}
-
-TEST_F(FileChoosingTest, OpenDialogAcceptsANameOfAFileThatDoesNotExist)
-{
-    TDialogUser user(Q(dir.Path("missing.pdf")));
-    form.Button1->click();
-    EXPECT_EQ(form.Edit1->text(), Q(dir.Path("missing.pdf")));
-}
-
-TEST_F(FileChoosingTest, SaveDialogForcesThePdfExtensionButRemembersTheNameAsChosen)
-{
-    WriteFile(dir.Path("Vol.1"), "exists"); // no question about an existing file
-    {
-        TDialogUser user(Q(dir.Path("Vol.1")));
-        form.Button2->click();
-        ASSERT_TRUE(user.seen.shown);
-    }
-    EXPECT_EQ(form.Edit2->text(), Q(dir.Path("Vol.pdf")));
-    EXPECT_EQ(form.SaveDialog1->FileName(), Q(dir.Path("Vol.1")));
-
-    form.Edit2->setText("typed/by/hand.txt"); // a typed path gets no ".pdf"
-    TDialogUser canceller;
-    form.Button2->click();
-    EXPECT_EQ(canceller.seen.selected, QStringList{Q(dir.Path("Vol.1"))})
-        << "reopening preselects the name last confirmed";
-    EXPECT_EQ(form.Edit2->text(), "typed/by/hand.txt") << "cancel changes nothing";
-}
-
-TEST_F(FileChoosingTest, CancelLeavesTheBoxesAsTheyWere)
-{
-    form.Edit1->setText("a.pdf");
-    {
-        TDialogUser canceller;
-        form.Button1->click();
-        ASSERT_TRUE(canceller.seen.shown);
-    }
-    EXPECT_EQ(form.Edit1->text(), "a.pdf");
-    EXPECT_EQ(form.OpenDialog1->FileName(), "");
-    EXPECT_EQ(QDir::currentPath(), previousFolder);
-}
 
 TEST_F(FileChoosingTest, NameCompleterLeavesWithTheDialogSoTheNextClickReachesTheWindow)
 {
@@ -120,19 +69,6 @@ TEST_F(FileChoosingTest, NameCompleterLeavesWithTheDialogSoTheNextClickReachesTh
     EXPECT_EQ(clicked.size(), 1);
 }
 
-TEST_F(FileChoosingTest, RelativePathTypedAfterAConfirmIsReadFromTheDialogsFolder)
-{
-    WriteFile(dir.Path("in.pdf"), "<</ViewerPreferences<<>>>>");
-    TDialogUser user(Q(dir.Path("in.pdf")));
-    form.Button1->click();
-    form.Edit1->setText("in.pdf");
-    form.Edit2->setText("out.pdf");
-
-    TBoxCloser notice;
-    form.Button3->click();
-    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "<</ViewerPreferences<</PageDirection/R2L>>>>");
-}
-
 TEST_F(FileChoosingTest, DialogSettings)
 {
     for (TFileDialog* dialog : {form.OpenDialog1.get(), form.SaveDialog1.get()}) {
@@ -148,6 +84,11 @@ TEST_F(FileChoosingTest, DialogSettings)
     EXPECT_EQ(form.SaveDialog1->Dialog()->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(form.SaveDialog1->Dialog()->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(CaseInsensitivePattern("*.pdf"), "*.[pP][dD][fF]");
+
+    TDialogUser canceller;
+    form.Button1->click();
+    ASSERT_EQ(canceller.seen.size(), 1u);
+    EXPECT_EQ(canceller.seen[0].title, "Open") << "the platform's default title";
 }
 
 TEST_F(FileChoosingTest, FilterListsPdfFilesInAnyLetterCase)

@@ -1,13 +1,11 @@
-// The Win32 window in process, on Wine's null graphics driver: its layout, keys, runs, boxes and
-// picture.
+// The Win32 window in process, on Wine's null graphics driver: what is its own beyond the shared
+// behaviour tests (its class and styles, font, resources and picture).
 
 #include "window/win32/Unit1.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,16 +15,8 @@
 #include "app/win32/Application.h"
 #include "app/win32/WicPicture.h"
 #include "app/win32/WideText.h"
-#include "tests/TempDir.h"
-#include "tests/win32/WindowsUser.h"
-
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string Pdf = "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
-const std::string Patched =
-    "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
 
 std::wstring TextOf(HWND window)
 {
@@ -40,14 +30,6 @@ std::wstring ClassOf(HWND window)
     wchar_t name[64] = {};
     ::GetClassNameW(window, name, 64);
     return name;
-}
-
-RECT ClientRectOf(HWND control) // in its parent's client coordinates
-{
-    RECT rect;
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 SIZE IconSize(HICON icon)
@@ -67,22 +49,6 @@ class Win32WindowTest : public testing::Test {
 protected:
     TApplication application{::GetModuleHandleW(nullptr)};
     TForm1 form{application};
-    TTempDir dir;
-
-    void SetPaths(const std::string& input, const std::string& output)
-    {
-        ::SetWindowTextW(form.Edit1, WideText(input).c_str());
-        ::SetWindowTextW(form.Edit2, WideText(output).c_str());
-    }
-    static void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
-    // A key as the user types it: through the message loop, and so through the dialog manager.
-    void Press(UINT key)
-    {
-        HWND focus = ::GetFocus();
-        ::PostMessageW(focus, WM_KEYDOWN, key, 1);
-        ::PostMessageW(focus, WM_KEYUP, key, 1u | (3u << 30));
-        application.ProcessMessages();
-    }
 };
 
 TEST_F(Win32WindowTest, WindowSettings)
@@ -115,19 +81,13 @@ TEST_F(Win32WindowTest, WindowSettings)
     EXPECT_NE(::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_MANIFEST), nullptr);
 }
 
-TEST_F(Win32WindowTest, ComponentsAreTheDescribedOnesAndThePictureLiesBeneath)
+// Where each lies, its caption and cursor: the shared behaviour tests.
+TEST_F(Win32WindowTest, ComponentsAreTheSystemsControlsAndThePictureLiesBeneath)
 {
-    const TFormScaling& scale = form.Scaling();
     for (const TComponentDescription& c : Form1Description.components) {
         SCOPED_TRACE(c.name);
         HWND control = ::GetDlgItem(form.Handle(), TForm1::ControlId(c.id));
         ASSERT_NE(control, nullptr);
-        const RECT at = ClientRectOf(control);
-        EXPECT_EQ(at.left, scale(c.bounds.left));
-        EXPECT_EQ(at.top, scale(c.bounds.top));
-        EXPECT_EQ(at.right - at.left, scale(c.bounds.width));
-        EXPECT_EQ(at.bottom - at.top, scale(c.bounds.height));
-        EXPECT_EQ(TextOf(control), WideText(c.caption));
         const LONG style = ::GetWindowLongW(control, GWL_STYLE);
         EXPECT_EQ((style & WS_TABSTOP) != 0, c.tabOrder >= 0);
         switch (c.kind) {
@@ -177,158 +137,6 @@ TEST_F(Win32WindowTest, FontIsTheDesignedFaceAtTwelvePixelsWithJapaneseGlyphs)
     ::ReleaseDC(nullptr, screen);
     EXPECT_EQ(form.Scaling().textHeight, zero.cy) << "the layout follows the selected font";
     EXPECT_NE(glyph, 0xFFFF) << "Japanese captions would show as boxes";
-}
-
-TEST_F(Win32WindowTest, ButtonsShowTheHandCursorAndBoxesDoNot)
-{
-    const HCURSOR hand = ::LoadCursorW(nullptr, IDC_HAND);
-    for (HWND control : {form.Button1, form.Button2, form.Button3, form.Edit1}) {
-        ::SetCursor(nullptr);
-        ::SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control),
-                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-        EXPECT_EQ(::GetCursor() == hand, control != form.Edit1) << TextOf(control).size();
-    }
-}
-
-TEST_F(Win32WindowTest, TabVisitsTheControlsInOrderAndEnterClicksOnlyAFocusedButton)
-{
-    form.Show();
-    ASSERT_EQ(::GetFocus(), form.Button1);
-    for (HWND next : {form.Edit1, form.Button2, form.Edit2, form.Button3, form.Button1}) {
-        Press(VK_TAB);
-        EXPECT_EQ(::GetFocus(), next) << ClassOf(next).size();
-    }
-
-    WriteFile(dir.Path("in.pdf"), Pdf);
-    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
-    TWindowsUser user;
-    for (HWND box : {form.Edit1, form.Edit2}) {
-        ::SetFocus(box);
-        Press(VK_RETURN);
-    }
-    EXPECT_FALSE(fs::exists(dir.Path("out.pdf"))) << "Enter in a path box starts nothing";
-    EXPECT_TRUE(user.boxes.empty());
-
-    ::SetFocus(form.Button3);
-    Press(VK_RETURN);
-    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
-    ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(::GetWindowLongW(form.Button3, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-}
-
-TEST_F(Win32WindowTest, RunButtonPatchesTheBoxesPathsAndShowsTheNotice)
-{
-    WriteFile(dir.Path("本.pdf"), Pdf); // a name outside every ANSI code page but Japanese
-    SetPaths(dir.Path("本.pdf"), dir.Path("本-rtl.pdf"));
-    TWindowsUser user;
-    Click(form.Button3);
-
-    EXPECT_EQ(ReadFile(dir.Path("本-rtl.pdf")), Patched);
-    ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, application.Title());
-    EXPECT_EQ(user.boxes[0].text, L"完了しました。");
-    EXPECT_FALSE(user.boxes[0].icon);
-    EXPECT_EQ(user.boxes[0].buttons, std::vector<std::wstring>{L"OK"});
-    EXPECT_EQ(TextOf(form.Edit1), WideText(dir.Path("本.pdf"))) << "the boxes stay as they were";
-}
-
-TEST_F(Win32WindowTest, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
-{
-    WriteFile(dir.Path("in.pdf"), Pdf);
-    SetPaths(dir.Path("in.pdf"), "");
-    TWindowsUser user;
-    Click(form.Button3);
-
-    ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, application.Title());
-    EXPECT_EQ(user.boxes[0].text, L"ファイル  を作成できません.");
-    EXPECT_TRUE(user.boxes[0].stopIcon);
-    EXPECT_EQ(user.boxes[0].buttons, std::vector<std::wstring>{L"OK"});
-
-    ::SetWindowTextW(form.Edit2, WideText(dir.Path("out.pdf")).c_str());
-    Click(form.Button3);
-    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
-    EXPECT_EQ(user.boxes.size(), 2u);
-}
-
-// A file large enough that the run handles messages several times.
-std::string LargeInput() { return std::string(2 << 20, 'x') + Pdf; }
-
-// Does something as soon as the message loop next runs: inside a run, at its first block. A
-// message posted to a window of its own, since a thread message would not be dispatched.
-class TDuringRun {
-public:
-    explicit TDuringRun(std::function<void()> action) : action_(std::move(action))
-    {
-        WNDCLASSW type{};
-        type.lpfnWndProc = Proc;
-        type.hInstance = ::GetModuleHandleW(nullptr);
-        type.lpszClassName = L"TDuringRun";
-        ::RegisterClassW(&type); // fails harmlessly once it exists
-        window_ = ::CreateWindowExW(0, L"TDuringRun", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    type.hInstance, nullptr);
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        ::PostMessageW(window_, WM_APP, 0, 0);
-    }
-    ~TDuringRun() { ::DestroyWindow(window_); }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<TDuringRun*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == WM_APP && self != nullptr)
-            self->action_();
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    std::function<void()> action_;
-    HWND window_;
-};
-
-TEST_F(Win32WindowTest, ClickOnRunDuringARunStartsANestedRun)
-{
-    WriteFile(dir.Path("in.pdf"), LargeInput());
-    WriteFile(dir.Path("other.pdf"), Pdf);
-    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
-    TWindowsUser user;
-    int nested = 0;
-    TDuringRun during([&] {
-        ++nested; // same input: refused while the first run holds it
-        Click(form.Button3);
-        EXPECT_EQ(user.boxes.size(), 1u);
-        SetPaths(dir.Path("other.pdf"), dir.Path("other-out.pdf")); // other files: completes
-        Click(form.Button3);
-        EXPECT_EQ(user.boxes.size(), 2u);
-    });
-    Click(form.Button3);
-
-    ASSERT_EQ(nested, 1);
-    ASSERT_EQ(user.boxes.size(), 3u);
-    EXPECT_EQ(user.boxes[0].text, WideText("ファイル " + dir.Path("in.pdf") + " は開けません."));
-    EXPECT_TRUE(user.boxes[0].stopIcon);
-    EXPECT_EQ(user.boxes[1].text, L"完了しました。");
-    EXPECT_EQ(user.boxes[2].text, L"完了しました。");
-    EXPECT_EQ(ReadFile(dir.Path("other-out.pdf")), Patched);
-    EXPECT_EQ(fs::file_size(dir.Path("out.pdf")), LargeInput().size() + 18);
-}
-
-TEST_F(Win32WindowTest, ClosingTheWindowDuringARunFinishesTheOutputAndEndsTheProgram)
-{
-    WriteFile(dir.Path("in.pdf"), LargeInput());
-    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
-    form.Show();
-    TWindowsUser user;
-    TDuringRun during([&] { ::PostMessageW(form.Handle(), WM_CLOSE, 0, 0); });
-    ::PostMessageW(form.Handle(), WM_COMMAND,
-                   MAKEWPARAM(TForm1::ControlId(TComponentId::Button3), BN_CLICKED),
-                   reinterpret_cast<LPARAM>(form.Button3));
-    const int status = application.Run();
-
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(application.Terminated());
-    EXPECT_FALSE(::IsWindow(form.Handle()));
-    EXPECT_TRUE(user.boxes.empty()) << "the notice closes by itself";
-    EXPECT_EQ(fs::file_size(dir.Path("out.pdf")), LargeInput().size() + 18);
 }
 
 TEST_F(Win32WindowTest, ProcessMessagesLeavesTheQuitMessageForTheLoop)

@@ -29,6 +29,7 @@ public:
     // box and is confirmed, or is cancelled when `path` is empty.
     explicit TWindowsUser(std::wstring path = {});
     ~TWindowsUser();
+    void SetPath(std::wstring path) { path_ = std::move(path); }
     TWindowsUser(const TWindowsUser&) = delete;
     TWindowsUser& operator=(const TWindowsUser&) = delete;
 

@@ -1,0 +1,261 @@
+// What every window must do, written once and run on each toolkit's real window through its
+// driver: the layout, the keys, the runs and their boxes, the file dialogs.
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "patch/PatchError.h"
+#include "tests/TempDir.h"
+#include "tests/window/WindowDriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using enum TComponentId;
+using TKey = TWindowDriver::TKey;
+using TIcon = TWindowDriver::TIcon;
+
+const std::string Pdf = "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\n";
+const std::string Patched =
+    "%PDF-1.4\n<</Type/Catalog/ViewerPreferences<</PageDirection/R2L/FitWindow true>>>>\n";
+const std::string Completed = "完了しました。";
+
+// A file large enough that the run handles events several times.
+std::string LargeInput() { return std::string(2 << 20, 'x') + Pdf; }
+
+class WindowBehaviour : public testing::Test {
+protected:
+    TTempDir dir;
+    const fs::path previousFolder = fs::current_path();
+    std::unique_ptr<TWindowDriver> window = MakeWindowDriver();
+
+    void TearDown() override { fs::current_path(previousFolder); }
+
+    void SetPaths(const std::string& input, const std::string& output)
+    {
+        window->SetText(Edit1, input);
+        window->SetText(Edit2, output);
+    }
+    // `name` inside `folder` of the test's folder, with the system's separator.
+    std::string Inside(const std::string& folder, const std::string& name) const
+    {
+        return TextOf(PathOf(dir.Path(folder)) / PathOf(name));
+    }
+    void ExpectBox(std::size_t index, const std::string& text, TIcon icon) const
+    {
+        const std::vector<TWindowDriver::TBox> boxes = window->Boxes();
+        ASSERT_GT(boxes.size(), index);
+        EXPECT_EQ(boxes[index].caption, window->Title());
+        EXPECT_EQ(boxes[index].text, text);
+        EXPECT_EQ(boxes[index].icon, icon);
+        EXPECT_EQ(boxes[index].buttons, std::vector<std::string>{"OK"});
+    }
+};
+
+TEST_F(WindowBehaviour, ComponentsAreLaidOutByTheRuleWithTheirCaptionsAndCursors)
+{
+    const TFormScaling scale = window->Scaling();
+    for (const TComponentDescription& c : Form1Description.components) {
+        SCOPED_TRACE(c.name);
+        const TBounds& b = c.bounds;
+        EXPECT_EQ(window->Bounds(c.id),
+                  (TBounds{scale(b.left), scale(b.top), scale(b.width), scale(b.height)}));
+        EXPECT_EQ(window->Text(c.id), c.caption) << "the edit boxes are empty at start";
+        EXPECT_EQ(window->ShowsHandCursor(c.id), c.kind == TComponentKind::Button);
+    }
+}
+
+TEST_F(WindowBehaviour, TabVisitsTheControlsInOrderFromTheFirst)
+{
+    window->Show();
+    const std::vector<const TComponentDescription*> stops = Form1Description.TabStops();
+    EXPECT_EQ(window->Focused(), stops.front()->id);
+    for (std::size_t i = 1; i <= stops.size(); ++i) {
+        window->Press(TKey::Tab);
+        EXPECT_EQ(window->Focused(), stops[i % stops.size()]->id) << stops[i % stops.size()]->name;
+    }
+}
+
+TEST_F(WindowBehaviour, EnterAndSpaceClickAFocusedButtonAndEnterInAPathBoxStartsNothing)
+{
+    WriteFile(dir.Path("in.pdf"), Pdf);
+    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
+    window->Show();
+    for (TKey key : {TKey::Return, TKey::KeypadEnter}) {
+        // Also right after a button had the focus, and with it the look of the default button.
+        window->Focus(Button3);
+        window->Press(TKey::Tab);
+        for (TComponentId box : {Edit1, Edit2}) {
+            window->Focus(box);
+            window->Press(key);
+        }
+    }
+    EXPECT_FALSE(fs::exists(PathOf(dir.Path("out.pdf"))));
+    EXPECT_TRUE(window->Boxes().empty());
+
+    for (TKey key : {TKey::Return, TKey::KeypadEnter, TKey::Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        fs::remove(PathOf(dir.Path("out.pdf")));
+        const std::size_t before = window->Boxes().size();
+        window->Focus(Button3);
+        window->Press(key);
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
+        EXPECT_EQ(window->Boxes().size(), before + 1);
+    }
+}
+
+TEST_F(WindowBehaviour, RunButtonPatchesThePathsInTheBoxesAndShowsTheNotice)
+{
+    WriteFile(dir.Path("本.pdf"), Pdf); // outside every ANSI code page but Japanese
+    SetPaths(dir.Path("本.pdf"), dir.Path("本-rtl.pdf"));
+    window->Click(Button3);
+
+    EXPECT_EQ(ReadFile(dir.Path("本-rtl.pdf")), Patched);
+    ASSERT_EQ(window->Boxes().size(), 1u);
+    ExpectBox(0, Completed, TIcon::None);
+    EXPECT_EQ(window->Text(Edit1), dir.Path("本.pdf")) << "the boxes stay as they were";
+    EXPECT_EQ(window->Text(Edit2), dir.Path("本-rtl.pdf"));
+}
+
+TEST_F(WindowBehaviour, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
+{
+    WriteFile(dir.Path("in.pdf"), Pdf);
+    SetPaths(dir.Path("in.pdf"), "");
+    window->Click(Button3);
+    ASSERT_EQ(window->Boxes().size(), 1u);
+    ExpectBox(0, "ファイル  を作成できません.", TIcon::Stop);
+
+    window->SetText(Edit2, dir.Path("out.pdf"));
+    window->Click(Button3);
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
+    EXPECT_EQ(window->Boxes().size(), 2u);
+}
+
+TEST_F(WindowBehaviour, AnInputThatNamesNoFileDoesNothingVisible)
+{
+    fs::create_directory(PathOf(dir.Path("folder.pdf")));
+    for (const std::string& input :
+         {std::string(), dir.Path("missing.pdf"), dir.Path("folder.pdf")}) {
+        SetPaths(input, dir.Path("out.pdf"));
+        window->Click(Button3);
+        EXPECT_FALSE(fs::exists(PathOf(dir.Path("out.pdf")))) << input;
+    }
+    EXPECT_TRUE(window->Boxes().empty());
+}
+
+TEST_F(WindowBehaviour, ClickOnRunDuringARunStartsANestedRun)
+{
+    WriteFile(dir.Path("in.pdf"), LargeInput());
+    WriteFile(dir.Path("other.pdf"), Pdf);
+    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
+    int nested = 0;
+    window->Later([&] {
+        ++nested; // same input: refused while the first run holds it
+        window->Click(Button3);
+        EXPECT_EQ(window->Boxes().size(), 1u);
+        SetPaths(dir.Path("other.pdf"), dir.Path("other-out.pdf")); // other files: completes
+        window->Click(Button3);
+        EXPECT_EQ(window->Boxes().size(), 2u);
+    });
+    window->Click(Button3);
+
+    ASSERT_EQ(nested, 1);
+    ASSERT_EQ(window->Boxes().size(), 3u);
+    ExpectBox(0, "ファイル " + dir.Path("in.pdf") + " は開けません.", TIcon::Stop);
+    ExpectBox(1, Completed, TIcon::None);
+    ExpectBox(2, Completed, TIcon::None);
+    EXPECT_EQ(ReadFile(dir.Path("other-out.pdf")), Patched);
+    EXPECT_EQ(fs::file_size(PathOf(dir.Path("out.pdf"))), LargeInput().size() + 18);
+}
+
+TEST_F(WindowBehaviour, ClosingTheWindowDuringARunFinishesTheOutputAndEndsTheProgram)
+{
+    WriteFile(dir.Path("in.pdf"), LargeInput());
+    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
+    window->Show();
+    window->Later([&] {
+        window->Later([&] { window->Close(); });
+        window->Click(Button3);
+    });
+    EXPECT_EQ(window->RunEventLoop(), 0);
+    EXPECT_TRUE(window->Terminated());
+    EXPECT_TRUE(window->Boxes().empty()) << "the notice closes by itself";
+    EXPECT_EQ(fs::file_size(PathOf(dir.Path("out.pdf"))), LargeInput().size() + 18);
+}
+
+TEST_F(WindowBehaviour, AnInterruptedRunEndsTheProgramWithoutABox)
+{
+    window->Later([&] { window->Handle([] { throw EPatchInterrupted(SIGTERM); }); });
+    EXPECT_EQ(window->RunEventLoop(), 128 + SIGTERM);
+    EXPECT_TRUE(window->Boxes().empty());
+}
+
+TEST_F(WindowBehaviour, OpenDialogPutsTheChosenFullPathIntoTheInputBox)
+{
+    WriteFile(dir.Path("巻1.pdf"), "%PDF");
+    window->AnswerDialogsWith(dir.Path("巻1.pdf"));
+    window->Click(Button1);
+    EXPECT_EQ(window->DialogNames().size(), 1u);
+    EXPECT_EQ(window->Text(Edit1), dir.Path("巻1.pdf"));
+    EXPECT_EQ(fs::current_path(), PathOf(dir.Path("")).parent_path()) << "the folder it ended in";
+    EXPECT_TRUE(window->Boxes().empty());
+}
+
+TEST_F(WindowBehaviour, OpenDialogAcceptsANameOfAFileThatDoesNotExist)
+{
+    window->AnswerDialogsWith(dir.Path("missing.pdf"));
+    window->Click(Button1);
+    EXPECT_EQ(window->Text(Edit1), dir.Path("missing.pdf"));
+    EXPECT_TRUE(window->Boxes().empty()) << "no question";
+}
+
+TEST_F(WindowBehaviour, SaveDialogForcesThePdfExtensionButRemembersTheNameAsChosen)
+{
+    WriteFile(dir.Path("Vol.1"), "exists"); // no question about an existing file
+    window->AnswerDialogsWith(dir.Path("Vol.1"));
+    window->Click(Button2);
+    EXPECT_EQ(window->Text(Edit2), dir.Path("Vol.pdf"));
+    EXPECT_TRUE(window->Boxes().empty());
+
+    window->SetText(Edit2, "typed.txt"); // a typed path gets no ".pdf"
+    window->AnswerDialogsWith("");
+    window->Click(Button2);
+    EXPECT_EQ(window->DialogNames(), (std::vector<std::string>{"", "Vol.1"}))
+        << "reopening preselects the name last confirmed";
+    EXPECT_EQ(window->Text(Edit2), "typed.txt") << "cancel changes nothing";
+
+    fs::create_directory(PathOf(dir.Path("My.Books")));
+    window->AnswerDialogsWith(Inside("My.Books", "Vol1"));
+    window->Click(Button2);
+    EXPECT_EQ(window->Text(Edit2), Inside("My.Books", "Vol1.pdf"))
+        << "a folder's dot is no extension";
+}
+
+TEST_F(WindowBehaviour, CancelLeavesTheBoxAndTheCurrentFolderAsTheyWere)
+{
+    window->SetText(Edit1, "a.pdf");
+    window->Click(Button1);
+    window->Click(Button1);
+    EXPECT_EQ(window->DialogNames(), (std::vector<std::string>{"", ""})) << "nothing remembered";
+    EXPECT_EQ(window->Text(Edit1), "a.pdf");
+    EXPECT_EQ(fs::current_path(), previousFolder);
+}
+
+TEST_F(WindowBehaviour, RelativePathTypedAfterAConfirmIsReadFromTheDialogsFolder)
+{
+    WriteFile(dir.Path("in.pdf"), "<</ViewerPreferences<<>>>>");
+    window->AnswerDialogsWith(dir.Path("in.pdf"));
+    window->Click(Button1);
+    SetPaths("in.pdf", "out.pdf");
+    window->Click(Button3);
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "<</ViewerPreferences<</PageDirection/R2L>>>>");
+    ExpectBox(0, Completed, TIcon::None);
+}
+
+} // namespace

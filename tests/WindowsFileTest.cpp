@@ -1,9 +1,11 @@
 // The Windows file layer: share mode 0 is the exclusive hold, seen by every other opener.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -119,11 +121,15 @@ TEST_F(WindowsFileTest, ALargeExistingOutputIsEmptiedInSlicesWhileEventsAreHandl
     WriteFile(input, Pdf);
     WriteFile(output, "x");
     fs::resize_file(PathOf(output), 100 << 20);
-    int events = 0;
-    onEvents = [&] { ++events; };
+    // The sizes the output had whenever events were handled: the name's size, read without
+    // opening the held file.
+    std::vector<std::uintmax_t> sizes;
+    onEvents = [&] { sizes.push_back(fs::file_size(PathOf(output))); };
     EXPECT_EQ(Run(input, output), std::nullopt);
     EXPECT_EQ(ReadFile(output), Patched);
-    EXPECT_EQ(events, 13) << "12 times while 100 MiB are emptied, once after the copy";
+    EXPECT_TRUE(std::ranges::any_of(sizes, [](std::uintmax_t size) {
+        return size > Patched.size() && size < (100u << 20);
+    })) << "no event was handled while the output was being emptied";
 }
 
 TEST_F(WindowsFileTest, JapanesePathsWorkWhateverTheCodePage)

@@ -1,6 +1,7 @@
 #include "form/Form1Handlers.h"
 
 #include "files/ChangeFileExt.h"
+#include "form/StandardFile.h"
 #include "patch/PatchFile.h"
 
 void TForm1Handlers::Button1Click()
@@ -17,5 +18,16 @@ void TForm1Handlers::Button2Click()
 
 void TForm1Handlers::Button3Click()
 {
-    PatchFile(Text(TComponentId::Edit1), Text(TComponentId::Edit2), PatchServices());
+    const std::string input = Text(TComponentId::Edit1), output = Text(TComponentId::Edit2);
+    if (Checked(TComponentId::CheckBox1))
+        StandardFile(input, output, PatchServices());
+    else
+        PatchFile(input, output, PatchServices());
+}
+
+void TForm1Handlers::FilesDropped(std::optional<TComponentId> under,
+                                  const std::vector<std::string>& paths)
+{
+    if (!paths.empty())
+        SetText(TFormDescription::DropTarget(under), paths.front());
 }

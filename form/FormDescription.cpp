@@ -17,6 +17,14 @@ constexpr TComponentDescription Components[] = {
     {Button2, "Button2", Button, {8, 32, 75, 20}, "出力ファイル", 2, &TForm1Handlers::Button2Click},
     {Edit2, "Edit2", Edit, {88, 32, 449, 20}, "", 3, nullptr},
     {Button3, "Button3", Button, {424, 64, 75, 25}, "処理実行", 4, &TForm1Handlers::Button3Click},
+    // Off at start and never stored; read by Button3Click. Drawn over the picture.
+    {CheckBox1,
+     "CheckBox1",
+     CheckBox,
+     {8, 68, 300, 17},
+     "標準の /Direction で右綴じにする",
+     5,
+     nullptr},
 };
 
 // The save dialog's pattern is upper case: it matters only where matching cares about case.
@@ -60,4 +68,9 @@ std::vector<const TComponentDescription*> TFormDescription::TabStops() const
             stops.push_back(&component);
     std::ranges::sort(stops, {}, &TComponentDescription::tabOrder);
     return stops;
+}
+
+TComponentId TFormDescription::DropTarget(std::optional<TComponentId> under)
+{
+    return under == TComponentId::Edit2 ? TComponentId::Edit2 : TComponentId::Edit1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,8 +10,8 @@ class TForm1Handlers;
 // components in creation order and the two file dialogs. Positions and sizes are design pixels
 // (96 pixels per inch, a text height of 12 pixels; see TFormScaling); texts are UTF-8.
 
-enum class TComponentId { Image1, Button1, Edit1, Button2, Edit2, Button3 };
-enum class TComponentKind { Picture, Button, Edit };
+enum class TComponentId { Image1, Button1, Edit1, Button2, Edit2, Button3, CheckBox1 };
+enum class TComponentKind { Picture, Button, Edit, CheckBox };
 
 struct TBounds {
     int left, top, width, height;
@@ -22,7 +23,7 @@ struct TComponentDescription {
     const char* name;
     TComponentKind kind;
     TBounds bounds;
-    const char* caption;             // a button's caption; empty otherwise
+    const char* caption;             // a button's or check box's caption; empty otherwise
     int tabOrder;                    // -1: never receives the focus by Tab
     void (TForm1Handlers::*click)(); // null: the click is not handled
 };
@@ -66,6 +67,9 @@ struct TFormDescription {
     const TFileDialogDescription& Dialog(TDialogId id) const;
     // The components that Tab visits, in the order it visits them.
     std::vector<const TComponentDescription*> TabStops() const;
+    // The path box that takes a file dropped on `under` (a component, or the window itself): a
+    // path box takes its own, anything else gives it to Edit1.
+    static TComponentId DropTarget(std::optional<TComponentId> under);
 };
 
 extern const TFormDescription Form1Description;

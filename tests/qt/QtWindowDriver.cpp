@@ -2,14 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/qt/Application.h"
 #include "tests/qt/BoxCloser.h"
 #include "tests/qt/DialogUser.h"
+#include "tests/qt/DropOn.h"
 #include "tests/window/WindowDriver.h"
 #include "window/qt/Unit1.h"
 
@@ -37,6 +41,23 @@ public:
     void SetText(TComponentId edit, const std::string& text) override
     {
         static_cast<QLineEdit*>(Widget(edit))->setText(QString::fromStdString(text));
+    }
+    bool Checked(TComponentId checkBox) const override
+    {
+        return static_cast<QAbstractButton*>(Widget(checkBox))->isChecked();
+    }
+    void SetChecked(TComponentId checkBox, bool checked) override
+    {
+        static_cast<QAbstractButton*>(Widget(checkBox))->setChecked(checked);
+    }
+    void Drop(const std::vector<std::string>& paths, TComponentId on) override
+    {
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        QMimeData data;
+        data.setUrls(urls);
+        DropOn(form_, data, on);
     }
     TBounds Bounds(TComponentId id) const override
     {

@@ -5,14 +5,17 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include "patch/PatchError.h"
 #include "tests/TempDir.h"
 #include "tests/qt/BoxCloser.h"
+#include "tests/qt/DropOn.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +80,9 @@ TEST_F(WindowTest, ComponentsAreTheDescribedOnesInCreationOrder)
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             EXPECT_EQ(c.kind, TComponentKind::Button);
             EXPECT_FALSE(button->isDefault());
+        } else if (auto* checkBox = qobject_cast<QCheckBox*>(widget)) {
+            EXPECT_EQ(c.kind, TComponentKind::CheckBox);
+            EXPECT_FALSE(checkBox->autoFillBackground()) << "the picture shows behind it";
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             EXPECT_EQ(c.kind, TComponentKind::Edit);
             EXPECT_FALSE(edit->isReadOnly());
@@ -104,6 +111,22 @@ TEST_F(WindowTest, NoticeAndErrorBoxAreCentredOnTheScreenAndWideEnoughForTheirCa
             << "centre " << box.frame.center().x() << "," << box.frame.center().y();
         EXPECT_GE(box.frame.width(), TMessageBox::WidthForCaption(box.caption));
     }
+}
+
+// A file manager's files are taken (the shared behaviour tests); anything else is refused, and
+// the drag shows so.
+TEST_F(WindowTest, DropsOfWhatIsNoLocalFileAreRefused)
+{
+    form.Edit1->setText("kept");
+    QMimeData web, text, webFirst;
+    web.setUrls({QUrl("https://example.org/a.pdf")});
+    text.setText(QString::fromStdString(dir.Path("a.pdf")));
+    webFirst.setUrls({QUrl("https://example.org/a.pdf"),
+                      QUrl::fromLocalFile(QString::fromStdString(dir.Path("a.pdf")))});
+    for (const QMimeData* data : {&web, &text, &webFirst})
+        for (TComponentId on : {TComponentId::Edit1, TComponentId::Image1})
+            EXPECT_FALSE(DropOn(form, *data, on)) << data->formats().join(' ').toStdString();
+    EXPECT_EQ(form.Edit1->text(), "kept");
 }
 
 } // namespace

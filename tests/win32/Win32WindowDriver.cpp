@@ -1,8 +1,11 @@
 // The shared window behaviour tests' driver for the Win32 window, on Wine's null driver.
 
+#include <algorithm>
 #include <deque>
 
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include "app/win32/Application.h"
 #include "app/win32/WideText.h"
@@ -72,6 +75,36 @@ public:
     void SetText(TComponentId edit, const std::string& text) override
     {
         ::SetWindowTextW(Control(edit), WideText(text).c_str());
+    }
+    bool Checked(TComponentId checkBox) const override
+    {
+        return ::SendMessageW(Control(checkBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void SetChecked(TComponentId checkBox, bool checked) override
+    {
+        ::SendMessageW(Control(checkBox), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    // A DROPFILES block, as the shell hands it over: the point in the window's client area, then
+    // the wide names, each ended by a NUL, and one NUL more.
+    void Drop(const std::vector<std::string>& paths, TComponentId on) override
+    {
+        std::wstring names;
+        for (const std::string& path : paths)
+            names += WideText(path) + L'\0';
+        names += L'\0';
+        const std::size_t size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+        HGLOBAL block = ::GlobalAlloc(GHND, size);
+        auto* files = static_cast<DROPFILES*>(::GlobalLock(block));
+        files->pFiles = sizeof(DROPFILES);
+        const TBounds at = on == TComponentId::Image1
+                               ? TBounds{form_.Scaling()(320), form_.Scaling()(300), 0, 0}
+                               : Bounds(on);
+        files->pt = {at.left + at.width / 2, at.top + at.height / 2};
+        files->fWide = TRUE;
+        std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(files + 1));
+        ::GlobalUnlock(block);
+        ::PostMessageW(form_.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+        application_.ProcessMessages(); // the window frees the block
     }
     TBounds Bounds(TComponentId id) const override
     {

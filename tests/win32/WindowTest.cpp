@@ -98,6 +98,10 @@ TEST_F(Win32WindowTest, ComponentsAreTheSystemsControlsAndThePictureLiesBeneath)
             EXPECT_EQ(ClassOf(control), L"Button");
             EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << "never the default button";
             break;
+        case TComponentKind::CheckBox:
+            EXPECT_EQ(ClassOf(control), L"Button");
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            break;
         case TComponentKind::Edit:
             EXPECT_EQ(ClassOf(control), L"Edit");
             EXPECT_FALSE(style & ES_READONLY);
@@ -114,7 +118,7 @@ TEST_F(Win32WindowTest, ComponentsAreTheSystemsControlsAndThePictureLiesBeneath)
          child = ::GetWindow(child, GW_HWNDNEXT))
         zOrder.push_back(child);
     EXPECT_EQ(zOrder, (std::vector<HWND>{form.Button1, form.Edit1, form.Button2, form.Edit2,
-                                         form.Button3, form.Image1}));
+                                         form.Button3, form.CheckBox1, form.Image1}));
     EXPECT_EQ(HIWORD(::SendMessageW(form.Handle(), DM_GETDEFID, 0, 0)), 0) << "no default button";
 }
 

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#ifdef VELMORIA_STANDARD
+#include <qpdf/QPDF.hh>
+#endif
 
+#include "form/StandardText.h"
 #include "patch/PatchError.h"
+#include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
 #include "tests/window/WindowDriver.h"
 
@@ -256,6 +261,125 @@ TEST_F(WindowBehaviour, RelativePathTypedAfterAConfirmIsReadFromTheDialogsFolder
     window->Click(Button3);
     EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "<</ViewerPreferences<</PageDirection/R2L>>>>");
     ExpectBox(0, Completed, TIcon::None);
+}
+
+TEST_F(WindowBehaviour, CheckBoxIsOffAtStartSpaceTogglesItAndEnterOnItStartsNothing)
+{
+    WriteFile(dir.Path("in.pdf"), Pdf);
+    SetPaths(dir.Path("in.pdf"), dir.Path("out.pdf"));
+    window->Show();
+    EXPECT_FALSE(window->Checked(CheckBox1));
+    window->Focus(Button3);
+    window->Press(TKey::Tab);
+    EXPECT_EQ(window->Focused(), CheckBox1) << "after Button3";
+    for (bool checked : {true, false}) {
+        window->Press(TKey::Space);
+        EXPECT_EQ(window->Checked(CheckBox1), checked);
+        window->Press(TKey::Return);
+    }
+    EXPECT_FALSE(fs::exists(PathOf(dir.Path("out.pdf"))));
+    EXPECT_TRUE(window->Boxes().empty());
+}
+
+#ifdef VELMORIA_STANDARD
+std::string DirectionOf(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(TextOf(PathOf(path)).c_str());
+    return pdf.getRoot().getKey("/ViewerPreferences").getKey("/Direction").unparse();
+}
+#endif
+
+TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
+{
+    const std::string inline_ = SmallPdf("/ViewerPreferences<</FitWindow true>>");
+    std::string damaged = inline_;
+    damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9"); // a wrong offset
+    const std::string rightToLeft = SmallPdf("/ViewerPreferences <</Direction /R2L>>");
+    std::string inserted = inline_;
+    inserted.insert(inserted.find("/ViewerPreferences<<") + 20, "/PageDirection/R2L");
+
+    enum TOutcome { Insertion, Revision, Identical, Refused };
+    const struct {
+        const char* name;
+        const std::string& input;
+        bool checked;
+        TOutcome outcome;
+        std::string box;
+    } cases[] = {
+        {"off", inline_, false, Insertion, Completed},
+        {"on", inline_, true, Revision, Completed},
+        {"damaged", damaged, true, Refused,
+         "ファイル " + dir.Path("damaged.pdf") +
+             " は壊れているか、PDF として読めません。何も書き込んでいません."},
+        {"rtl", rightToLeft, true, Identical,
+         Completed + "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dir.Path(std::string(c.name) + ".pdf");
+        const std::string output = dir.Path(std::string(c.name) + "-out.pdf");
+        WriteFile(input, c.input);
+        SetPaths(input, output);
+        window->SetChecked(CheckBox1, c.checked);
+        const std::size_t before = window->Boxes().size();
+        window->Click(Button3);
+        ASSERT_EQ(window->Boxes().size(), before + 1);
+        const TWindowDriver::TBox box = window->Boxes().back();
+        EXPECT_EQ(ReadFile(input), c.input) << "the input keeps every byte";
+#ifndef VELMORIA_STANDARD
+        if (c.checked) { // this build lacks the mode: it says so, and nothing is written
+            EXPECT_EQ(box.text, std::string(StandardUnavailable) + ".");
+            EXPECT_EQ(box.icon, TIcon::Stop);
+            EXPECT_FALSE(fs::exists(PathOf(output)));
+            continue;
+        }
+#endif
+        EXPECT_EQ(box.text, c.box);
+        EXPECT_EQ(box.icon, c.outcome == Refused ? TIcon::Stop : TIcon::None);
+        switch (c.outcome) {
+        case Insertion:
+            EXPECT_EQ(ReadFile(output), inserted);
+            break;
+        case Identical:
+            EXPECT_EQ(ReadFile(output), c.input);
+            break;
+        case Refused:
+            EXPECT_FALSE(fs::exists(PathOf(output)));
+            break;
+        case Revision: {
+            const std::string written = ReadFile(output);
+            EXPECT_GT(written.size(), c.input.size());
+            EXPECT_EQ(written.substr(0, c.input.size()), c.input) << "the input, then a revision";
+#ifdef VELMORIA_STANDARD
+            EXPECT_EQ(DirectionOf(output), "/R2L");
+#endif
+            break;
+        }
+        }
+    }
+}
+
+TEST_F(WindowBehaviour, ADroppedFileGoesIntoTheBoxUnderItOrElseIntoTheInputBox)
+{
+    const std::string japanese = dir.Path(std::string(120, 'x') + "／第1巻 右綴じ.pdf");
+    const struct {
+        std::vector<std::string> paths;
+        TComponentId on, into;
+    } cases[] = {
+        {{dir.Path("a.pdf")}, Edit1, Edit1},
+        {{dir.Path("b.pdf")}, Edit2, Edit2},
+        {{dir.Path("c.pdf")}, Button3, Edit1},
+        {{dir.Path("d.pdf")}, Image1, Edit1},
+        {{dir.Path("first.pdf"), dir.Path("second.pdf")}, Edit2, Edit2},
+        {{dir.Path("folder")}, Edit1, Edit1}, // taken as any path; a run then reports it
+        {{japanese}, Edit2, Edit2},
+    };
+    for (const auto& c : cases) {
+        window->Drop(c.paths, c.on);
+        EXPECT_EQ(window->Text(c.into), c.paths.front());
+    }
+    EXPECT_TRUE(window->Boxes().empty());
 }
 
 } // namespace

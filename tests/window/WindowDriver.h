@@ -38,6 +38,8 @@ public:
     // A box's text or a button's caption.
     virtual std::string Text(TComponentId id) const = 0;
     virtual void SetText(TComponentId edit, const std::string& text) = 0;
+    virtual bool Checked(TComponentId checkBox) const = 0;
+    virtual void SetChecked(TComponentId checkBox, bool checked) = 0;
     // Where the component lies, in the window's client coordinates.
     virtual TBounds Bounds(TComponentId id) const = 0;
     virtual bool ShowsHandCursor(TComponentId id) const = 0;
@@ -47,6 +49,10 @@ public:
     virtual std::optional<TComponentId> Focused() const = 0;
     // A key pressed and released on the focused control, through the event loop.
     virtual void Press(TKey key) = 0;
+
+    // Files dragged from a file manager and dropped on `on` (a spot away from every other
+    // component when it is Image1); returns once the drop has been handled.
+    virtual void Drop(const std::vector<std::string>& paths, TComponentId on) = 0;
 
     // The file dialogs from now on get `path` typed into their name box and confirmed; with an
     // empty path they are cancelled (as from the start).

@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -46,6 +51,7 @@ TForm1::TForm1(TApplication& application) : Application(application)
     scaling_ = TFormScaling::For(pixelsPerInch, [](int fontHeight) { return fontHeight; });
     SetUpWindow();
     CreateControls();
+    setAcceptDrops(true);
 
     OpenDialog1 =
         std::make_unique<TFileDialog>(Form1Description.Dialog(TDialogId::OpenDialog1), this);
@@ -104,6 +110,7 @@ void TForm1::CreateControls()
     Button2 = static_cast<QPushButton*>(component(TComponentId::Button2));
     Edit2 = static_cast<QLineEdit*>(component(TComponentId::Edit2));
     Button3 = static_cast<QPushButton*>(component(TComponentId::Button3));
+    CheckBox1 = static_cast<QCheckBox*>(component(TComponentId::CheckBox1));
 }
 
 QWidget* TForm1::CreateComponent(const TComponentDescription& component)
@@ -126,10 +133,14 @@ QWidget* TForm1::CreateComponent(const TComponentDescription& component)
         });
         return button;
     }
+    case TComponentKind::CheckBox: // no background of its own: the picture shows around it
+        return new QCheckBox(QString::fromUtf8(component.caption), this);
     case TComponentKind::Edit:
         break;
     }
-    return new QLineEdit(this);
+    auto* edit = new QLineEdit(this);
+    edit->setAcceptDrops(false); // a drop goes to the window, which knows files from text
+    return edit;
 }
 
 TForm1::~TForm1() = default;
@@ -146,6 +157,11 @@ void TForm1::SetText(TComponentId edit, const std::string& text)
     EditBox(edit)->setText(QString::fromStdString(text));
 }
 
+bool TForm1::Checked(TComponentId checkBox) const
+{
+    return static_cast<QCheckBox*>(components_[static_cast<std::size_t>(checkBox)])->isChecked();
+}
+
 std::optional<std::string> TForm1::Execute(TDialogId dialog)
 {
     TFileDialog& chosen = dialog == TDialogId::OpenDialog1 ? *OpenDialog1 : *SaveDialog1;
@@ -155,3 +171,47 @@ std::optional<std::string> TForm1::Execute(TDialogId dialog)
 }
 
 TPatchServices TForm1::PatchServices() { return Application.PatchServices(); }
+
+namespace {
+
+// The local paths of a drop, or none when its first item is not a local file.
+std::vector<std::string> DroppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            break;
+        paths.push_back(QDir::toNativeSeparators(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = DroppedFiles(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    std::optional<TComponentId> under;
+    const QWidget* child = childAt(event->position().toPoint());
+    for (const TComponentDescription& component : Form1Description.components)
+        if (child != nullptr && components_[static_cast<std::size_t>(component.id)] == child)
+            under = component.id;
+    Application.Handle([this, under, paths] { FilesDropped(under, paths); });
+}

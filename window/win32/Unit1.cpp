@@ -1,6 +1,9 @@
 #include "window/win32/Unit1.h"
 
 #include <stdexcept>
+#include <vector>
+
+#include <shellapi.h>
 
 #include "app/win32/Application.h"
 #include "app/win32/WicPicture.h"
@@ -108,6 +111,8 @@ void TForm1::CreateControls()
     Button2 = Component(TComponentId::Button2);
     Edit2 = Component(TComponentId::Edit2);
     Button3 = Component(TComponentId::Button3);
+    CheckBox1 = Component(TComponentId::CheckBox1);
+    ::DragAcceptFiles(window_, TRUE);
 }
 
 HWND TForm1::CreateComponent(const TComponentDescription& component)
@@ -120,10 +125,13 @@ HWND TForm1::CreateComponent(const TComponentDescription& component)
         return CreatePictureControl(window_, id, bounds, picture_.get());
 
     // A plain push button, never BS_DEFPUSHBUTTON: the window has no default button.
-    const bool button = component.kind == TComponentKind::Button;
+    const bool button = component.kind != TComponentKind::Edit;
     const std::wstring caption = WideText(component.caption);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    style |= button ? BS_PUSHBUTTON : ES_AUTOHSCROLL;
+    if (component.kind == TComponentKind::CheckBox)
+        style |= BS_AUTOCHECKBOX;
+    else
+        style |= button ? BS_PUSHBUTTON : ES_AUTOHSCROLL;
     if (component.tabOrder >= 0)
         style |= WS_TABSTOP;
     return ::CreateWindowExW(
@@ -183,6 +191,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_CTLCOLORSTATIC: // a check box asks for the colours behind its caption
+        return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     default:
         break;
     }
@@ -244,6 +257,37 @@ void TForm1::OnDestroy()
         Application.Terminate(); // closing the main window ends the program
 }
 
+// Dropped files go to the path box under the drop, or to Edit1.
+void TForm1::OnDropFiles(HDROP drop)
+{
+    std::vector<std::string> paths;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    if (count > 0) { // the first is the one taken
+        std::wstring path(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+        path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(Utf8Text(path));
+    }
+    POINT at{};
+    ::DragQueryPoint(drop, &at);
+    ::DragFinish(drop);
+    std::optional<TComponentId> under;
+    HWND child = ::ChildWindowFromPointEx(window_, at, CWP_SKIPINVISIBLE);
+    for (const TComponentDescription& component : Form1Description.components)
+        if (child != nullptr && child != window_ && Component(component.id) == child)
+            under = component.id;
+    Application.Handle([this, under, paths] { FilesDropped(under, paths); });
+}
+
+// The check box is drawn over the picture: its caption with no box of colour behind it.
+LRESULT TForm1::OnControlColour(HDC target, HWND control)
+{
+    if (control != CheckBox1)
+        return ::DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(target),
+                                reinterpret_cast<LPARAM>(control));
+    ::SetBkMode(target, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+}
+
 std::string TForm1::Text(TComponentId edit) const
 {
     HWND control = Component(edit);
@@ -256,6 +300,11 @@ std::string TForm1::Text(TComponentId edit) const
 void TForm1::SetText(TComponentId edit, const std::string& text)
 {
     ::SetWindowTextW(Component(edit), WideText(text).c_str());
+}
+
+bool TForm1::Checked(TComponentId checkBox) const
+{
+    return ::SendMessageW(Component(checkBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 std::optional<std::string> TForm1::Execute(TDialogId dialog)

@@ -12,9 +12,10 @@
 class TApplication;
 
 // The main window on the Win32 API, built from Form1Description: two path boxes with their
-// buttons, the run button, the background picture beneath them, and the file dialogs that fill
-// the boxes. It handles three events, the clicks of the three buttons, through TForm1Handlers;
-// the texts of the two path boxes and the dialogs are all the state it keeps.
+// buttons, the run button and the standard mode's check box, the background picture beneath
+// them, and the file dialogs that fill the boxes. It handles the clicks of the three buttons and
+// files dropped on it (WM_DROPFILES), through TForm1Handlers; the texts of the two path boxes,
+// the check box and the dialogs are all the state it keeps.
 //
 // The controls are the system's own BUTTON and EDIT classes; the picture is a window of its own
 // that draws the decoded JPEG unscaled from its top-left corner. The application's message loop
@@ -38,6 +39,7 @@ public:
     HWND Button2 = nullptr;
     HWND Edit2 = nullptr;
     HWND Button3 = nullptr;
+    HWND CheckBox1 = nullptr;
     TFileDialog OpenDialog1;
     TFileDialog SaveDialog1;
 
@@ -51,6 +53,7 @@ public:
 protected:
     std::string Text(TComponentId edit) const override;
     void SetText(TComponentId edit, const std::string& text) override;
+    bool Checked(TComponentId checkBox) const override;
     std::optional<std::string> Execute(TDialogId dialog) override;
     TPatchServices PatchServices() override;
 
@@ -61,6 +64,8 @@ private:
     bool OnSetCursor(HWND under, int hitTest);
     void OnActivate(WPARAM wParam);
     void OnDestroy();
+    void OnDropFiles(HDROP drop);
+    LRESULT OnControlColour(HDC target, HWND control);
 
     void CreateWindowItself();
     void CreateControls();
@@ -77,5 +82,5 @@ private:
     HWND window_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool destroying_ = false; // by the destructor: the program goes on
-    std::array<HWND, 6> components_{};
+    std::array<HWND, 7> components_{};
 };

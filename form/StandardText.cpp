@@ -1,0 +1,47 @@
+#include "form/StandardText.h"
+
+#include "patch/PatchText.h"
+
+namespace {
+
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::string WarningText(const std::string& warning)
+{
+    if (warning.starts_with("signed"))
+        return "署名付きのファイルです。署名は有効なままですが、追加した部分には及びません。";
+    if (warning.starts_with("linearized"))
+        return "Web 表示用に最適化されたファイルです。高速 Web 表示は使えなくなります。";
+    const std::string replaced = " replaced by /R2L";
+    if (warning.starts_with("/Direction ") && warning.ends_with(replaced))
+        return warning.substr(0, warning.size() - replaced.size()) + " を /R2L に置き換えました。";
+    return warning; // one this window does not know yet: as the command line says it
+}
+
+} // namespace
+
+const char* const StandardUnavailable =
+    "この Velmoria には標準の /Direction で右綴じにする機能が入っていません。チェックを外して実行"
+    "してください";
+
+std::string StandardCompletion(const std::vector<std::string>& warnings, bool identicalCopy)
+{
+    std::string text = PatchText::Completed;
+    for (const std::string& warning : warnings)
+        text += "\n" + WarningText(warning);
+    if (identicalCopy)
+        text += "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。";
+    return text;
+}
+
+std::string StandardRefusal(const std::string& message, const std::string& path)
+{
+    const std::string file = "ファイル " + path;
+    if (Has(message, "needs a password") || Has(message, "--password-file does not open"))
+        return file + " はパスワードがないと開けません。ウィンドウにはパスワードの欄がないので、"
+                      "velmoria-cli --standard --password-file を使ってください。何も書き込んで"
+                      "いません";
+    if (Has(message, "certified to allow no change"))
+        return file + " は変更を一切認めない認証付きの PDF です。何も書き込んでいません";
+    return file + " は壊れているか、PDF として読めません。何も書き込んでいません";
+}

@@ -46,7 +46,8 @@ TEST(FormDescription, TabVisitsButtonsAndBoxesInOrderAndNeverThePicture)
     std::vector<std::string> names;
     for (const TComponentDescription* c : Form1Description.TabStops())
         names.push_back(c->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Button1", "Edit1", "Button2", "Edit2", "Button3"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Button1", "Edit1", "Button2", "Edit2", "Button3",
+                                               "CheckBox1"}));
 }
 
 TEST(FormScaling, FontFollowsPixelsPerInchAndLayoutFollowsTheTextHeight)

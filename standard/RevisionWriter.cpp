@@ -37,6 +37,10 @@ std::string XrefTable(const TEntries& entries, const TRevisionTrailer& trailer)
     for (const auto& [number, entry] : entries) {
         if (entry.offset > Widest)
             throw EPatchError("a cross-reference table cannot point past 10 GB");
+        if (entry.generation > 65535)
+            throw EPatchError("a cross-reference table cannot give object " +
+                              std::to_string(number) + " its generation " +
+                              std::to_string(entry.generation) + " (at most 65535)");
         text += std::to_string(number) + " 1\n" + Padded(entry.offset, 10) + " " +
                 Padded(entry.generation, 5) + " n \n";
     }

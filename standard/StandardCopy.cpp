@@ -1,8 +1,10 @@
 #include "standard/StandardCopy.h"
 
 #include <algorithm>
-#include <memory>
+#include <atomic>
+#include <exception>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "files/ExclusiveFile.h"
@@ -10,18 +12,57 @@
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
-#include "standard/HeldFileSource.h"
-#include "standard/StandardPdf.h"
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
 
+// The check of the planned revision, on a thread of its own while the copy runs: it reads the
+// input only at offsets, so the copy's position is left alone. Its failure is raised by Join.
+class TPlanCheck {
+public:
+    TPlanCheck(TExclusiveFile& input, const std::string& InputPath, const TStandardOptions& options,
+               const TStandardPlan& plan)
+        : thread_([&, this] {
+              try {
+                  CheckPlan(input, InputPath, options, plan);
+              } catch (...) {
+                  failure_ = std::current_exception();
+                  failed_ = true;
+              }
+          })
+    {
+    }
+    ~TPlanCheck()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    TPlanCheck(const TPlanCheck&) = delete;
+    TPlanCheck& operator=(const TPlanCheck&) = delete;
+
+    // True once the check has failed: the copy need not go on.
+    bool Failed() const { return failed_; }
+
+    void Join()
+    {
+        thread_.join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    std::exception_ptr failure_;
+    std::atomic<bool> failed_ = false;
+    std::thread thread_;
+};
+
 // The input's bytes go from file to file inside the system where it can, and through a block of
 // memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
+// Stops early when `check` has failed.
 void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
                    const std::string& OutputPath, const TStandardPlan& plan,
-                   const TPatchServices& services)
+                   const TPatchServices& services, TPlanCheck& check)
 {
     auto cannotWrite = [&] {
         StopIfInterrupted(); // a write that waited was cut short
@@ -30,7 +71,7 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
     std::vector<char> block;
     bool inSystem = true;
     TPatchProgress progress{.done = 0, .total = plan.inputSize};
-    while (progress.done < plan.inputSize) {
+    while (progress.done < plan.inputSize && !check.Failed()) {
         StopIfInterrupted();
         const auto want = static_cast<std::size_t>(
             std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
@@ -53,8 +94,30 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
         if (services.Progress)
             services.Progress(progress);
     }
+    check.Join();
     if (!output.Write(plan.revision.data(), plan.revision.size()))
         throw cannotWrite();
+}
+
+// The written output, still held, has the planned size and ends with the planned revision, read
+// back from the file: the input's bytes were read back with it before, so nothing need be parsed.
+void CheckWritten(TExclusiveFile& output, const std::string& OutputPath, const TStandardPlan& plan)
+{
+    const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
+    const std::string notAsWritten = OutputPath + " does not hold what was written; it was removed";
+    if (output.Size() != written)
+        throw EPatchError(notAsWritten);
+    std::vector<char> block(BlockSize);
+    for (std::size_t at = 0; at < plan.revision.size();) {
+        const std::size_t want = std::min(block.size(), plan.revision.size() - at);
+        const std::optional<std::size_t> got =
+            output.ReadAt(plan.inputSize + static_cast<std::int64_t>(at), block.data(), want);
+        if (!got)
+            throw EPatchError(PatchText::CannotRead, OutputPath, FailureReason());
+        if (*got != want || plan.revision.compare(at, want, block.data(), want) != 0)
+            throw EPatchError(notAsWritten);
+        at += want;
+    }
 }
 
 } // namespace
@@ -65,13 +128,12 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
                           const TPatchServices& services)
 {
     CloseAfterCopy(input, output, OutputPath, [&] {
-        CopyAndAppend(input, InputPath, output, OutputPath, plan, services);
-        // A stream, or a device that keeps nothing (/dev/null), cannot be read back; the planned
-        // bytes were read back before writing began.
-        const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
-        if (!output.IsStream() && output.Size().value_or(0) != 0) {
-            CheckReadsBack(std::make_shared<THeldFileSource>(output, written, OutputPath),
-                           OutputPath, options, plan.objects, "it was removed");
+        {
+            TPlanCheck check(input, InputPath, options, plan);
+            CopyAndAppend(input, InputPath, output, OutputPath, plan, services, check);
         }
+        // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
+        if (output.IsRegularFile())
+            CheckWritten(output, OutputPath, plan);
     });
 }

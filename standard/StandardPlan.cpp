@@ -362,9 +362,14 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
         const TLastXref last = FindLastXref(*pdf, input, InputPath, *size);
         const std::string end = ReadBytes(input, InputPath, *size - 1, 1);
         // Offsets in the revision count from the header, as the file's own do.
-        plan.revision =
-            WriteRevision(*size - last.header, end == "\n" || end == "\r", objects, last.kind,
-                          CarriedTrailer(pdf->getTrailer(), last, InputPath));
+        const TRevisionTrailer trailer = CarriedTrailer(pdf->getTrailer(), last, InputPath);
+        try {
+            plan.revision = WriteRevision(*size - last.header, end == "\n" || end == "\r", objects,
+                                          last.kind, trailer);
+        } catch (const EPatchError& failure) {
+            throw EPatchError(InputPath + ": the update cannot be written: " + failure.what() +
+                              "; " + NothingWritten);
+        }
     });
     return plan;
 }

@@ -47,14 +47,17 @@ emptied as the run starts.
 With --standard, the output is instead the input's bytes, unchanged, followed
 by one appended revision (an incremental update) whose catalog says
 /ViewerPreferences <</Direction /R2L>>, the entry of the PDF standard. It
-works for any PDF that libqpdf reads without repairs, encrypted ones
-included. A file that already says /Direction /R2L gets an identical copy.
+works for any PDF that libqpdf reads without repairing what the update
+stands on, encrypted ones included; libqpdf's warnings about other objects
+are left as they are, and one line counts them. A file that already says /Direction /R2L gets an identical copy.
 It warns when it replaces /Direction /L2R, when a file is signed (the signed
 bytes stay as they were, but the signatures no longer cover the whole file)
 and when a linearized file loses fast web view. It refuses, writing nothing,
-a damaged file (listing what libqpdf had to repair), a file that needs a
-password it was not given, and a certified file that allows no change. Every
-output is read back with libqpdf before it counts as done. The input is read
+a file whose cross-reference, trailer, catalog, viewer preferences or
+encryption libqpdf had to repair (listing what), a file that needs a
+password it was not given, and a certified file that allows no change. The
+planned revision is read back with libqpdf while the input is copied, and
+the written output is checked before it counts as done. The input is read
 out of order, so it cannot be standard input.
 
 Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and

@@ -17,61 +17,23 @@ namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
 
-// The check of the planned revision, on a thread of its own while the copy runs: it reads the
-// input only at offsets, so the copy's position is left alone. Its failure is raised by Join.
-class TPlanCheck {
-public:
-    TPlanCheck(TExclusiveFile& input, const std::string& InputPath, const TStandardOptions& options,
-               const TStandardPlan& plan)
-        : thread_([&, this] {
-              try {
-                  CheckPlan(input, InputPath, options, plan);
-              } catch (...) {
-                  failure_ = std::current_exception();
-                  failed_ = true;
-              }
-          })
-    {
-    }
-    ~TPlanCheck()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    TPlanCheck(const TPlanCheck&) = delete;
-    TPlanCheck& operator=(const TPlanCheck&) = delete;
-
-    // True once the check has failed: the copy need not go on.
-    bool Failed() const { return failed_; }
-
-    void Join()
-    {
-        thread_.join();
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::exception_ptr failure_;
-    std::atomic<bool> failed_ = false;
-    std::thread thread_;
-};
+EPatchError CannotWrite(const std::string& OutputPath)
+{
+    StopIfInterrupted(); // a write that waited was cut short
+    return EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
+}
 
 // The input's bytes go from file to file inside the system where it can, and through a block of
 // memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
-// Stops early when `check` has failed.
-void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
-                   const std::string& OutputPath, const TStandardPlan& plan,
-                   const TPatchServices& services, TPlanCheck& check)
+// Stops early when `stop` is set.
+void Copy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
+          const std::string& OutputPath, const TStandardPlan& plan, const TPatchServices& services,
+          const std::atomic<bool>& stop)
 {
-    auto cannotWrite = [&] {
-        StopIfInterrupted(); // a write that waited was cut short
-        return EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
-    };
     std::vector<char> block;
     bool inSystem = true;
     TPatchProgress progress{.done = 0, .total = plan.inputSize};
-    while (progress.done < plan.inputSize && !check.Failed()) {
+    while (progress.done < plan.inputSize && !stop) {
         StopIfInterrupted();
         const auto want = static_cast<std::size_t>(
             std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
@@ -81,7 +43,7 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
             block.resize(BlockSize);
             got = input.Read(block.data(), want);
             if (got && *got > 0 && !output.Write(block.data(), *got))
-                throw cannotWrite();
+                throw CannotWrite(OutputPath);
         }
         if (!got || *got == 0) { // an error, or a file that shrank under the run
             StopIfInterrupted();
@@ -94,9 +56,36 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
         if (services.Progress)
             services.Progress(progress);
     }
-    check.Join();
+}
+
+// The copy on a thread of its own while the calling thread reads the planned revision back: the
+// check reads the input only at offsets, leaving the copy's position alone, and runs where the
+// plan ran, so that libqpdf's memory freed by the plan serves it again.
+void CopyWhileChecking(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
+                       const std::string& OutputPath, const TStandardPlan& plan,
+                       const TStandardOptions& options, const TPatchServices& services)
+{
+    std::atomic<bool> stop = false;
+    std::exception_ptr copyFailure;
+    std::thread copy([&] {
+        try {
+            Copy(input, InputPath, output, OutputPath, plan, services, stop);
+        } catch (...) {
+            copyFailure = std::current_exception();
+        }
+    });
+    try {
+        CheckPlan(input, InputPath, options, plan);
+    } catch (...) {
+        stop = true;
+        copy.join();
+        throw;
+    }
+    copy.join();
+    if (copyFailure)
+        std::rethrow_exception(copyFailure);
     if (!output.Write(plan.revision.data(), plan.revision.size()))
-        throw cannotWrite();
+        throw CannotWrite(OutputPath);
 }
 
 // The written output, still held, has the planned size and ends with the planned revision, read
@@ -128,10 +117,7 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
                           const TPatchServices& services)
 {
     CloseAfterCopy(input, output, OutputPath, [&] {
-        {
-            TPlanCheck check(input, InputPath, options, plan);
-            CopyAndAppend(input, InputPath, output, OutputPath, plan, services, check);
-        }
+        CopyWhileChecking(input, InputPath, output, OutputPath, plan, options, services);
         // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
         if (output.IsRegularFile())
             CheckWritten(output, OutputPath, plan);

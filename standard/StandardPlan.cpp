@@ -268,7 +268,7 @@ public:
                     plan));
             } else {
                 QPDFObjectHandle inside =
-                    dangling ? QPDFObjectHandle::newDictionary() : preferences;
+                    preferences.isDictionary() ? preferences : QPDFObjectHandle::newDictionary();
                 auto text = [inside, merged](const TStringCipher& cipher) {
                     return ChangedDictionaryText(inside, merged, cipher);
                 };

@@ -173,6 +173,9 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
             EXPECT_NE(result.err.find("warning: " + in + ": "), std::string::npos) << result.err;
         }
         EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+        if (c.warning.empty()) {
+            EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+        }
 
         const std::string input = ReadFile(in), output = ReadFile(out);
         EXPECT_GT(output.size(), input.size());

@@ -364,8 +364,8 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
         // Offsets in the revision count from the header, as the file's own do.
         const TRevisionTrailer trailer = CarriedTrailer(pdf->getTrailer(), last, InputPath);
         try {
-            plan.revision = WriteRevision(*size - last.header, end == "\n" || end == "\r", objects,
-                                          last.kind, trailer);
+            plan.revision = WriteRevision(*size - last.header, end == "\n" || end == "\r",
+                                          std::move(objects), last.kind, trailer);
         } catch (const EPatchError& failure) {
             throw EPatchError(InputPath + ": the update cannot be written: " + failure.what() +
                               "; " + NothingWritten);

@@ -1,7 +1,8 @@
 // How long libqpdf takes to open a 20,000-page PDF with a classic cross-reference table (through
 // the held file, and by name with libqpdf's own reading), and the whole planning of --standard on
-// it (open, trailer, catalog, preferences, and the read-back of the planned revision), against
-// reading the same file once through the file layer.
+// it (open, trailer, catalog, preferences, the revision's bytes; the read-back of the planned
+// revision is a second open, made while the input is copied), against reading the same file once
+// through the file layer.
 
 #include <cstdio>
 #include <filesystem>

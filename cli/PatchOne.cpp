@@ -84,6 +84,8 @@ TStandardPlan StandardOne(const std::string& input, const std::string& output,
 TStandardPlan StandardCountOne(const std::string& input, const TStandardOptions& options)
 {
     TExclusiveFile in = OpenInput(input);
-    return PlanStandard(in, input, options);
+    TStandardPlan plan = PlanStandard(in, input, options);
+    CheckPlan(in, input, options, plan);
+    return plan;
 }
 #endif

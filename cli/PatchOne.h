@@ -25,7 +25,8 @@ std::int64_t CountOne(const std::string& input, const TPatchServices& services);
 #include "standard/StandardPlan.h"
 
 // velmoria-cli --standard for one file. The input is read and the revision planned before the
-// output is created, so that a refused file leaves an existing output as it was. Raises
+// output is created, so that a refused file leaves an existing output as it was; the planned
+// revision is read back while the input is copied. Raises
 // EPatchError; returns what was done.
 TStandardPlan StandardOne(const std::string& input, const std::string& output,
                           const TStandardOptions& options, const TPatchServices& services);

@@ -14,6 +14,7 @@
 #include "cli/Arguments.h"
 #include "cli/Options.h"
 #include "cli/PatchOne.h"
+#include "cli/PreferencesLook.h"
 #include "cli/ProgressBar.h"
 #include "cli/QuotedName.h"
 #include "cli/StandardStreams.h"
@@ -46,14 +47,17 @@ emptied as the run starts.
 With --standard, the output is instead the input's bytes, unchanged, followed
 by one appended revision (an incremental update) whose catalog says
 /ViewerPreferences <</Direction /R2L>>, the entry of the PDF standard. It
-works for any PDF that libqpdf reads without repairs, encrypted ones
-included. A file that already says /Direction /R2L gets an identical copy.
+works for any PDF that libqpdf reads without repairing what the update
+stands on, encrypted ones included; libqpdf's warnings about other objects
+are left as they are, and one line counts them. A file that already says /Direction /R2L gets an identical copy.
 It warns when it replaces /Direction /L2R, when a file is signed (the signed
 bytes stay as they were, but the signatures no longer cover the whole file)
 and when a linearized file loses fast web view. It refuses, writing nothing,
-a damaged file (listing what libqpdf had to repair), a file that needs a
-password it was not given, and a certified file that allows no change. Every
-output is read back with libqpdf before it counts as done. The input is read
+a file whose cross-reference, trailer, catalog, viewer preferences or
+encryption libqpdf had to repair (listing what), a file that needs a
+password it was not given, and a certified file that allows no change. The
+planned revision is read back with libqpdf while the input is copied, and
+the written output is checked before it counts as done. The input is read
 out of order, so it cannot be standard input.
 
 Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
@@ -93,9 +97,11 @@ Options:
   --                       treat every later argument as a file name
 
 After each file, a line on standard error gives both paths and the number of
-insertions, or warns that the file holds no inline viewer-preferences
-dictionary, so that the output is an unchanged copy (with --standard: what
-the revision sets, or that the output is an identical copy). A progress bar
+insertions, or warns that the output is an unchanged copy, saying what the
+file holds instead of an inline viewer-preferences dictionary: one opened
+after a space, an indirect reference, or neither in plain text (--count warns
+the same way). With --standard it gives what the revision sets, or that the
+output is an identical copy. A progress bar
 is shown for a file that takes more than a second when standard error is a
 terminal.
 
@@ -142,15 +148,36 @@ std::string Named(const std::string& path, const char* stream)
     return path == StandardStream ? stream : QuotedName(path);
 }
 
+// Why a file got no insertion, from a second look at its bytes: what it holds instead.
+std::string NothingToInsert(const std::string& input)
+{
+    const TPreferencesLook look =
+        input == StandardStream ? TPreferencesLook{} : LookForPreferences(input);
+    switch (look.seen) {
+    case TPreferencesSeen::AfterSpace:
+        return "holds \"" + look.text +
+               "\", a dictionary opened after a space, which the insertion does not match";
+    case TPreferencesSeen::Reference:
+        return "holds \"" + look.text +
+               "\", an indirect reference, which the insertion does not follow";
+    case TPreferencesSeen::Nothing:
+        return "holds no inline viewer-preferences dictionary, nor /ViewerPreferences in any "
+               "other form in plain text";
+    case TPreferencesSeen::Unknown:
+        break;
+    }
+    return "holds no inline viewer-preferences dictionary";
+}
+
+constexpr const char* StandardHint = "--standard sets /Direction /R2L in any PDF";
+
 void Report(const std::string& input, const std::string& output, std::int64_t insertions)
 {
     const std::string in = Named(input, StandardInputName);
     const std::string out = Named(output, StandardOutputName);
     if (insertions == 0)
-        std::fprintf(stderr,
-                     "velmoria-cli: warning: %s holds no inline viewer-preferences dictionary; "
-                     "%s is an unchanged copy\n",
-                     in.c_str(), out.c_str());
+        std::fprintf(stderr, "velmoria-cli: warning: %s %s; %s is an unchanged copy (%s)\n",
+                     in.c_str(), NothingToInsert(input).c_str(), out.c_str(), StandardHint);
     else
         std::fprintf(stderr, "velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(), out.c_str(),
                      static_cast<long long>(insertions), insertions == 1 ? "" : "s");
@@ -233,6 +260,9 @@ public:
             input, {}, [&](const TPatchServices& services) { return CountOne(input, services); });
         if (insertions)
             PrintOut(Named(input, StandardInputName) + ": " + std::to_string(*insertions) + "\n");
+        if (insertions == 0 && !options_.quiet)
+            PrintLine("warning: " + Named(input, StandardInputName) + " " + NothingToInsert(input) +
+                      " (" + StandardHint + ")");
         return insertions.has_value();
     }
 

@@ -78,6 +78,9 @@ void InstallInterruptHandlers()
         ::sigaction(signal, &action, nullptr);
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) then fails the write with EFBIG, in every thread, instead of
+    // ending the process with a partial output left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

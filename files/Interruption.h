@@ -7,7 +7,8 @@
 //
 // Installs the handlers. A signal that the program was started with ignored (a background job
 // of a shell) stays ignored. SIGPIPE is ignored from now on, so that a pipe whose reader has
-// gone is a write error rather than the end of the program.
+// gone is a write error rather than the end of the program, and so is SIGXFSZ, so that a write
+// past a file-size limit is a write error ("File too large").
 void InstallInterruptHandlers();
 
 // The number of the signal that asked the program to stop (SIGINT is 2), or 0. On Windows:

@@ -17,8 +17,8 @@ bool IsEndOfLine(char c) { return c == '\r' || c == '\n'; }
 } // namespace
 
 THeldFileSource::THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string name,
-                                 std::string tail)
-    : file_(file), size_(size), name_(std::move(name)), tail_(std::move(tail)), cache_(CacheSize)
+                                 std::string_view tail)
+    : file_(file), size_(size), name_(std::move(name)), tail_(tail), cache_(CacheSize)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <qpdf/InputSource.hh>
@@ -9,13 +10,14 @@
 class TExclusiveFile;
 
 // What libqpdf reads: the first `size` bytes of a file that the file layer holds, followed by
-// `tail` from memory. Reading through the held file (never by its name again) makes libqpdf see
-// exactly the bytes that are copied; the tail lets a planned revision be read back before
-// anything is written. Reads go through a small cache, since libqpdf reads in small pieces.
+// `tail` from memory (kept by the caller for the source's life). Reading through the held file
+// (never by its name again) makes libqpdf see exactly the bytes that are copied; the tail lets a
+// planned revision be read back before anything is written. Reads go through a small cache, since
+// libqpdf reads in small pieces.
 class THeldFileSource : public InputSource {
 public:
     THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string name,
-                    std::string tail = {});
+                    std::string_view tail = {});
 
     qpdf_offset_t findAndSkipNextEOL() override;
     std::string const& getName() const override { return name_; }
@@ -32,7 +34,7 @@ private:
     TExclusiveFile& file_;
     std::int64_t size_;
     std::string name_;
-    std::string tail_;
+    std::string_view tail_; // kept by the caller
     std::int64_t position_ = 0;
     std::vector<char> cache_;
     std::int64_t cacheStart_ = -1;

@@ -1,15 +1,27 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
 class TStringCipher;
 
-// PDF syntax for a direct object as it is written in a new revision: references stay references,
-// and every string is encrypted with `cipher` and written in hexadecimal. Nothing else is
-// changed; a dictionary's null entries are left out, which readers treat alike.
+// PDF syntax for an object's value as it is written in a new revision: the value of `object`
+// itself even when it is indirect, while references inside it stay references, and every string
+// is encrypted with `cipher` and written in hexadecimal. Nothing else is changed; a dictionary's
+// null entries are left out, which readers treat alike. Dictionary keys come in sorted order.
 std::string ObjectText(QPDFObjectHandle object, const TStringCipher& cipher);
+
+// The text of the dictionary `object` with `changes` made: each key's value replaced by the
+// given text, or added. Works on the object as it stands, so the dictionary is never copied.
+std::string ChangedDictionaryText(QPDFObjectHandle object,
+                                  const std::map<std::string, std::string>& changes,
+                                  const TStringCipher& cipher);
 
 // A byte string in hexadecimal form: <...>.
 std::string HexString(const std::string& bytes);
+
+// A digest of `text` (SHA-256), so that a planned object can be compared with what is read back
+// without keeping a second copy of it.
+std::string TextDigest(const std::string& text);

@@ -37,6 +37,10 @@ std::string XrefTable(const TEntries& entries, const TRevisionTrailer& trailer)
     for (const auto& [number, entry] : entries) {
         if (entry.offset > Widest)
             throw EPatchError("a cross-reference table cannot point past 10 GB");
+        if (entry.generation > 65535)
+            throw EPatchError("a cross-reference table cannot give object " +
+                              std::to_string(number) + " its generation " +
+                              std::to_string(entry.generation) + " (at most 65535)");
         text += std::to_string(number) + " 1\n" + Padded(entry.offset, 10) + " " +
                 Padded(entry.generation, 5) + " n \n";
     }
@@ -85,19 +89,27 @@ std::string XrefStream(TEntries entries, std::int64_t offset, const TRevisionTra
 } // namespace
 
 std::string WriteRevision(std::int64_t fileSize, bool endsWithLineBreak,
-                          const std::vector<TRevisionObject>& objects, TXrefKind kind,
+                          std::vector<TRevisionObject> objects, TXrefKind kind,
                           const TRevisionTrailer& trailer)
 {
-    std::string text = endsWithLineBreak ? "" : "\n";
+    std::size_t length = 1024;
+    for (const TRevisionObject& object : objects)
+        length += object.value.size() + 64;
+    std::string text;
+    text.reserve(length); // a large catalog is held once, and never copied as the text grows
+    text += endsWithLineBreak ? "" : "\n";
     TEntries entries;
-    for (const TRevisionObject& object : objects) {
+    for (TRevisionObject& object : objects) {
         entries[object.number] = {fileSize + static_cast<std::int64_t>(text.size()),
                                   object.generation};
-        text += std::to_string(object.number) + " " + std::to_string(object.generation) + " obj\n" +
-                object.value + "\nendobj\n";
+        text += std::to_string(object.number) + " " + std::to_string(object.generation) + " obj\n";
+        text += object.value;
+        text += "\nendobj\n";
+        std::string().swap(object.value);
     }
     const std::int64_t xref = fileSize + static_cast<std::int64_t>(text.size());
     text +=
         kind == TXrefKind::Table ? XrefTable(entries, trailer) : XrefStream(entries, xref, trailer);
-    return text + "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    text += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return text;
 }

@@ -27,7 +27,8 @@ enum class TXrefKind { Table, Stream };
 // the file does not end with one (`endsWithLineBreak`), the objects, a cross-reference section
 // of `kind` and its trailer, "startxref" and "%%EOF". A stream section takes object number
 // trailer.size for itself, with offset fields as wide as the largest offset needs. Raises
-// EPatchError when a table cannot hold an offset (10 digits).
+// EPatchError when a table cannot hold an offset (10 digits) or a generation (5). The objects'
+// values are released as they are written in.
 std::string WriteRevision(std::int64_t fileSize, bool endsWithLineBreak,
-                          const std::vector<TRevisionObject>& objects, TXrefKind kind,
+                          std::vector<TRevisionObject> objects, TXrefKind kind,
                           const TRevisionTrailer& trailer);

@@ -7,10 +7,13 @@
 
 class TExclusiveFile;
 
-// The end of a standard-mode run: copies the input's bytes unchanged into `output`, appends the
-// planned revision, and, for a file output, reads the result back with libqpdf before it counts
-// as done (a stream or a device such as /dev/null is written as it is). On any failure the begun output is discarded and the failure goes on (EPatchError);
-// otherwise the input is closed, then the output. services.Progress is told after every block.
+// The end of a standard-mode run: copies the input's bytes unchanged into `output` on another
+// thread while the planned revision is read back with the input (CheckPlan), then appends the
+// revision. A file output is then checked without parsing it again: its size, and its appended
+// bytes read back from it while it is still held (a stream or a device such as /dev/null is
+// written as it is). On any failure the begun output is discarded and the failure goes on
+// (EPatchError); otherwise the input is closed, then the output. services.Progress is told after
+// every block, from the copying thread.
 void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
                           TExclusiveFile& output, const std::string& OutputPath,
                           const TStandardPlan& plan, const TStandardOptions& options,

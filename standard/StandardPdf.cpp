@@ -1,10 +1,12 @@
 #include "standard/StandardPdf.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
 #include <qpdf/QPDFExc.hh>
 
 #include "patch/PatchError.h"
-#include "standard/ObjectText.h"
-#include "standard/StringCipher.h"
 
 void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome)
 {
@@ -32,6 +34,10 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source, const
                                          " needs a password: give it with --password-file "
                                          "FILE; " +
                                          outcome);
+    } catch (const EPatchError&) {
+        throw;
+    } catch (const std::exception& failure) { // libqpdf's own, which names no file
+        throw EPatchError(name + ": " + failure.what() + "; " + outcome);
     }
     return pdf;
 }
@@ -41,34 +47,41 @@ QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key)
     return object.isDictionary() ? object.getKey(key) : QPDFObjectHandle::newNull();
 }
 
-void RefuseWarnings(QPDF& pdf, const std::string& name, const std::string& outcome)
+namespace {
+
+// The object a warning is about, when it names one.
+std::optional<QPDFObjGen> ObjectOf(const QPDFExc& warning)
 {
-    if (!pdf.anyWarnings())
-        return;
-    std::string text = name + " is damaged (libqpdf had to repair it); " + outcome + ":";
-    for (const QPDFExc& warning : pdf.getWarnings())
-        text += "\n  " + std::string(warning.what());
-    throw EPatchError(text);
+    int number = 0, generation = 0;
+    if (std::sscanf(warning.getObject().c_str(), "object %d %d", &number, &generation) != 2)
+        return std::nullopt;
+    return QPDFObjGen(number, generation);
 }
 
-void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name,
-                    const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
-                    const std::string& outcome)
+} // namespace
+
+std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
+                                      const std::vector<QPDFObjGen>& vital,
+                                      const std::string& outcome)
 {
-    WithLibraryFailures(outcome, [&] {
-        const std::unique_ptr<QPDF> pdf = OpenStandardPdf(source, name, options.password, outcome);
-        QPDFObjectHandle root = pdf->getTrailer().getKey("/Root");
-        const bool rightToLeft =
-            Entry(Entry(root, "/ViewerPreferences"), "/Direction").isNameAndEquals("/R2L");
-        const bool laidOut = options.layout.empty() ||
-                             Entry(root, "/PageLayout").isNameAndEquals("/" + options.layout);
-        bool asPlanned = true;
-        for (const TRevisionObject& object : objects)
-            asPlanned = asPlanned &&
-                        ObjectText(pdf->getObject(object.number, object.generation).shallowCopy(),
-                                   TStringCipher()) == object.value;
-        RefuseWarnings(*pdf, name, outcome);
-        if (!rightToLeft || !laidOut || !asPlanned)
-            throw EPatchError(name + " does not read back as planned; " + outcome);
+    const std::vector<QPDFExc> warnings = pdf.getWarnings();
+    const bool reconstructed = std::any_of(warnings.begin(), warnings.end(), [](auto& warning) {
+        return warning.getMessageDetail().find("reconstruct") != std::string::npos;
     });
+    std::string damage;
+    std::vector<std::string> others;
+    for (const QPDFExc& warning : warnings) {
+        const std::optional<QPDFObjGen> object = ObjectOf(warning);
+        // Once the cross-reference was rebuilt, every warning not about one object tells how.
+        const bool underUpdate = object
+                                     ? std::find(vital.begin(), vital.end(), *object) != vital.end()
+                                     : reconstructed || warning.getObject() == "trailer";
+        if (underUpdate)
+            damage += "\n  " + std::string(warning.what());
+        else
+            others.emplace_back(warning.what());
+    }
+    if (!damage.empty())
+        throw EPatchError(damaged + "; " + outcome + ":" + damage);
+    return others;
 }

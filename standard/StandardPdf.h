@@ -8,7 +8,6 @@
 
 #include <qpdf/QPDF.hh>
 
-#include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
 
 // libqpdf opened on `source` (named `name` in messages) with warnings collected rather than
@@ -23,15 +22,14 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source, const
 // for a key would itself count as a warning).
 QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
 
-// Raises EPatchError listing libqpdf's warnings so far, if there were any.
-void RefuseWarnings(QPDF& pdf, const std::string& name, const std::string& outcome);
-
-// Opens `source` again as a reader would and raises EPatchError ending in `outcome` unless its
-// catalog says /Direction /R2L (and the asked /PageLayout) with no warning from libqpdf, and
-// each of `objects` (strings decrypted) reads back exactly as it was planned.
-void CheckReadsBack(std::shared_ptr<InputSource> source, const std::string& name,
-                    const TStandardOptions& options, const std::vector<TRevisionObject>& objects,
-                    const std::string& outcome);
+// libqpdf's warnings so far, taken from it. Those that touch what an update stands on (a
+// reconstructed cross-reference, the trailer, or one of `vital` objects) raise EPatchError:
+// `damaged`, `outcome` and a list of them. The texts of the others are returned. Which objects
+// libqpdf happened to parse along the way (the neighbours of the catalog in an object stream, say)
+// changes nothing.
+std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
+                                      const std::vector<QPDFObjGen>& vital,
+                                      const std::string& outcome);
 
 // Raises `failure` again when it is an EPatchError that tells `outcome`, and otherwise as an
 // EPatchError with its text and `outcome`.

@@ -9,21 +9,37 @@
 
 class TExclusiveFile;
 
+// A revised object as a reader must see it: its number and generation, and the digest of its
+// text with strings decrypted (see TextDigest).
+struct TPlannedObject {
+    int number = 0;
+    int generation = 0;
+    std::string digest;
+};
+
 // What the standard mode will do to one file, decided before any output is touched.
 struct TStandardPlan {
     std::int64_t inputSize = 0;
-    std::string revision; // the bytes to append; empty when the file already says it
-    std::string changes;  // what the revision sets: "/Direction /R2L", ...
-    // The revised objects as a reader sees them, strings decrypted: what reading back must find.
-    std::vector<TRevisionObject> objects;
-    std::vector<std::string> warnings; // what the user should know about the result
+    std::string revision;                // the bytes to append; empty when the file already says it
+    std::string changes;                 // what the revision sets: "/Direction /R2L", ...
+    std::vector<TPlannedObject> objects; // what reading back must find
+    std::vector<std::string> warnings;   // what the user should know about the result
 };
 
 // Reads `input` (held by the file layer, named `InputPath`) with libqpdf, lazily: the trailer,
 // the catalog, its viewer preferences, and what tells of signatures. Plans an incremental update
-// that makes the catalog say /Direction /R2L (and /PageLayout when asked), and reads the input
-// with the update appended back before returning, so that nothing is written unless it reads as
-// planned. Raises EPatchError, ending in "nothing was written", for a file that is damaged, needs
-// a password it was not given, or is certified to allow no change.
+// that makes the catalog say /Direction /R2L (and /PageLayout when asked). Raises EPatchError,
+// ending in "nothing was written", for a file that the update cannot stand on (its
+// cross-reference needed reconstruction, or its trailer, catalog, viewer preferences or
+// encryption are damaged), that needs a password it was not given, or that is certified to
+// allow no change. Warnings of libqpdf about other objects are left as they are and told in
+// plan.warnings.
 TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
                            const TStandardOptions& options);
+
+// Reads `input` with the planned revision appended back with libqpdf, as a reader would, and
+// raises EPatchError unless it reads as planned: nothing is to be written then, since the tool
+// could not make a valid revision for this file. Safe to run on another thread while `input` is
+// copied: it reads only at offsets, never moving the file's position.
+void CheckPlan(TExclusiveFile& input, const std::string& InputPath, const TStandardOptions& options,
+               const TStandardPlan& plan);

@@ -36,15 +36,43 @@ TEST_F(CliTest, PatchesAFileAndReportsTheInsertions)
     EXPECT_EQ(quiet.err, "");
 }
 
-TEST_F(CliTest, WarnsWhenThereIsNothingToInsert)
+TEST_F(CliTest, WarnsWhenThereIsNothingToInsertSayingWhatTheFileHolds)
 {
-    WriteFile(Path("plain.pdf"), "%PDF-1.4 <</Type/Catalog>>");
-    const TProgramResult result = RunProgram({Cli, Path("plain.pdf"), Path("out.pdf")});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "velmoria-cli: warning: " + Path("plain.pdf") +
-                              " holds no inline viewer-preferences dictionary; " + Path("out.pdf") +
-                              " is an unchanged copy\n");
-    EXPECT_EQ(ReadFile(Path("out.pdf")), "%PDF-1.4 <</Type/Catalog>>");
+    const std::string hint = " (--standard sets /Direction /R2L in any PDF)";
+    const struct {
+        const char* name;
+        std::string pdf, holds;
+    } cases[] = {
+        {"plain", "%PDF-1.4 <</Type/Catalog>>",
+         "holds no inline viewer-preferences dictionary, nor /ViewerPreferences in any other form "
+         "in plain text"},
+        {"space", "%PDF-1.4 <</Type/Catalog /ViewerPreferences\r\n <</FitWindow true>>>>",
+         "holds \"/ViewerPreferences <<\", a dictionary opened after a space, which the "
+         "insertion does not match"},
+        {"reference", "%PDF-1.4 <</Type/Catalog /ViewerPreferences 12 0 R>>",
+         "holds \"/ViewerPreferences 12 0 R\", an indirect reference, which the insertion does "
+         "not follow"},
+        // The key across two 1 MiB blocks of the look, and a look-alike before it.
+        {"boundary",
+         "%PDF-1.4 /ViewerPreferences 12 R" + std::string(1024 * 1024 - 40, ' ') +
+             "/ViewerPreferences  <<>>",
+         "holds \"/ViewerPreferences <<\", a dictionary opened after a space, which the "
+         "insertion does not match"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Path((std::string(c.name) + ".pdf").c_str());
+        WriteFile(in, c.pdf);
+        const TProgramResult result = RunProgram({Cli, in, Path("out.pdf")});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "velmoria-cli: warning: " + in + " " + c.holds + "; " +
+                                  Path("out.pdf") + " is an unchanged copy" + hint + "\n");
+        EXPECT_EQ(ReadFile(Path("out.pdf")), c.pdf);
+
+        const TProgramResult count = RunProgram({Cli, "--count", in});
+        EXPECT_EQ(count.out, in + ": 0\n");
+        EXPECT_EQ(count.err, "velmoria-cli: warning: " + in + " " + c.holds + hint + "\n");
+    }
 }
 
 TEST_F(CliTest, FailuresGoToStandardErrorWithTheirFullStopAndReason)
@@ -146,7 +174,11 @@ TEST_F(CliTest, CountReportsInsertionsAndWritesNothing)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
               Path("three.pdf") + ": 3\n" + Path("none.pdf") + ": 0\nstandard input: 1\n");
-    EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("missing.pdf") + " が見つかりません.\n");
+    EXPECT_EQ(result.err, "velmoria-cli: warning: " + Path("none.pdf") +
+                              " holds no inline viewer-preferences dictionary, nor "
+                              "/ViewerPreferences in any other form in plain text (--standard "
+                              "sets /Direction /R2L in any PDF)\nvelmoria-cli: ファイル " +
+                              Path("missing.pdf") + " が見つかりません.\n");
     EXPECT_EQ(ReadFile(Path("three.pdf")), Pdf + Pdf + "/viewerpreferences<<");
 }
 

@@ -143,6 +143,9 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
             EXPECT_NE(result.err.find("warning: " + in + ": "), std::string::npos) << result.err;
         }
         EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+        if (c.warning.empty()) {
+            EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+        }
 
         const std::string input = ReadFile(in), output = ReadFile(out);
         EXPECT_GT(output.size(), input.size());
@@ -186,6 +189,18 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9"); // a wrong offset
     WriteFile(Path("damaged.pdf"), damaged);
     const std::string certified = Fixture("certified", Certified);
+    std::string reference = Certified; // one dictionary rather than an array, and /P 1.0
+    reference.replace(reference.find("[<<"), 3, "<<").replace(reference.find(">>]"), 3, ">>");
+    reference.replace(reference.find("/P 1"), 4, "/P 1.0");
+    const std::string certifiedToo = Fixture("certified-too", reference);
+    // A catalog generation that a table entry cannot hold (the 4 bytes more are taken from the
+    // catalog's end, so that the table stays right).
+    std::string generation = SmallPdf(Direct + "    ");
+    generation.replace(generation.find("    >>"), 6, ">>")
+        .replace(generation.find("\n1 0 obj"), 8, "\n1 70000 obj")
+        .replace(generation.find("00000 n"), 5, "70000")
+        .replace(generation.find("/Root 1 0 R"), 11, "/Root 1 70000 R");
+    WriteFile(Path("generation.pdf"), generation);
     WritePasswordFile("wrong");
 
     const struct {
@@ -201,6 +216,12 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         {{Cli, "--standard", certified, Path("out.pdf")},
          certified + " is certified to allow no change at all (DocMDP /P 1); nothing was "
                      "written."},
+        {{Cli, "--standard", certifiedToo, Path("out.pdf")},
+         certifiedToo + " is certified to allow no change at all"},
+        {{Cli, "--standard", Path("generation.pdf"), Path("out.pdf")},
+         Path("generation.pdf") + ": the update cannot be written: a cross-reference table "
+                                  "cannot give object 1 its generation 70000 (at most 65535); "
+                                  "nothing was written."},
     };
     for (const auto& c : cases) {
         WriteFile(Path("out.pdf"), "an earlier output");
@@ -248,6 +269,140 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
     EXPECT_EQ(count.status, 0);
     EXPECT_EQ(count.out, classic + ": would append /Direction /R2L\n" + rtl +
                              ": nothing to append, it already says all that was asked\n");
+}
+
+// The small PDF's objects 1 to 3 in an uncompressed object stream (object 9) and the rest as
+// they are, with a cross-reference stream (object 10); `page` replaces the first page's dictionary.
+std::string ObjectStreamPdf(const std::string& page)
+{
+    std::string pdf = SmallPdf(Direct);
+    auto value = [&](int number) {
+        const std::size_t start = pdf.find("\n" + std::to_string(number) + " 0 obj\n") + 1;
+        const std::size_t from = pdf.find('\n', start) + 1;
+        return pdf.substr(from, pdf.find("\nendobj", from) - from);
+    };
+    const std::vector<std::string> packed = {value(1), value(2), page};
+    std::string out = "%PDF-1.7\n", header, body;
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        header += std::to_string(i + 1) + " " + std::to_string(body.size()) + " ";
+        body += packed[i] + "\n";
+    }
+    std::vector<std::string> rows(11);
+    auto row = [](int type, std::size_t field, int third) {
+        return std::string{static_cast<char>(type), static_cast<char>(field >> 8),
+                           static_cast<char>(field & 255), static_cast<char>(third)};
+    };
+    rows[0] = row(0, 0, 0);
+    for (int number = 4; number <= 8; ++number) {
+        rows[number] = row(1, out.size(), 0);
+        out += std::to_string(number) + " 0 obj\n" + value(number) + "\nendobj\n";
+    }
+    for (int number = 1; number <= 3; ++number)
+        rows[number] = row(2, 9, number - 1);
+    rows[9] = row(1, out.size(), 0);
+    const std::string data = header + body;
+    out += "9 0 obj\n<</Type /ObjStm /N 3 /First " + std::to_string(header.size()) + " /Length " +
+           std::to_string(data.size()) + ">>\nstream\n" + data + "\nendstream\nendobj\n";
+    rows[10] = row(1, out.size(), 0);
+    std::string table;
+    for (const std::string& r : rows)
+        table += r;
+    const std::string xref = std::to_string(out.size());
+    return out + "10 0 obj\n<</Type /XRef /Size 11 /W [1 2 1] /Root 1 0 R /Length " +
+           std::to_string(table.size()) + ">>\nstream\n" + table +
+           "\nendstream\nendobj\nstartxref\n" + xref + "\n%%EOF\n";
+}
+
+// An incremental update of the small PDF that gives its second page new contents, and then
+// `after` past its %%EOF.
+std::string UpdatedPdf(const std::string& after)
+{
+    std::string pdf = SmallPdf(Direct);
+    const std::string first = pdf.substr(pdf.rfind("startxref\n") + 10);
+    const std::string prev = first.substr(0, first.find('\n'));
+    const std::string data = "0 0 m 10 10 l S";
+    const std::size_t object = pdf.size();
+    pdf += "6 0 obj\n<</Length " + std::to_string(data.size()) + ">>\nstream\n" + data +
+           "\nendstream\nendobj\n";
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+    const std::size_t xref = pdf.size();
+    return pdf + "xref\n6 1\n" + entry + "trailer\n<</Size 9 /Root 1 0 R /Prev " + prev +
+           ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n" + after;
+}
+
+TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
+{
+    std::string offByOne = SmallPdf(Direct);
+    const std::size_t startxref = offByOne.rfind("startxref\n") + 10;
+    const std::string xref = std::to_string(std::stoll(offByOne.substr(startxref)) - 1);
+    offByOne.replace(startxref, offByOne.find('\n', startxref) - startxref, xref);
+    const std::string prefix = "\xEF\xBB\xBF"
+                               "Content-Type: application/pdf\r\n\r\n";
+    Fixture("streams", Direct, {"--object-streams=generate"});
+    const std::string duplicated = "<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] "
+                                   "/Contents 5 0 R /Resources <</Font <<>> /Font <<>>>>>>";
+    const struct {
+        const char* name;
+        std::string pdf, note;
+    } cases[] = {
+        {"prefix-table", prefix + SmallPdf(Direct), ""},
+        {"prefix-stream", prefix + ReadFile(Path("streams.pdf")), ""},
+        {"startxref-off-by-one", offByOne,
+         "warning: {in}: it already had 1 warning from libqpdf, left as they were; the first: "
+         "{in}: extraneous whitespace seen before xref"},
+        {"duplicated-key-beside-the-catalog", ObjectStreamPdf(duplicated),
+         "warning: {in}: it already had 1 warning from libqpdf, left as they were; the first: "
+         "{in} object stream 9 (object 3 0, offset "},
+        // Object 5 lives as 5 0 (the first page's contents); 5 1 is no object at all.
+        {"wrong-generation", SmallPdf("/ViewerPreferences 5 1 R"), ""},
+        {"startxref-in-a-comment", UpdatedPdf("% startxref 9abc\n"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Path(std::string(c.name) + ".pdf"), out = Path("out.pdf");
+        WriteFile(in, c.pdf);
+        const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string note = c.note;
+        for (std::size_t at; (at = note.find("{in}")) != std::string::npos;)
+            note.replace(at, 4, in);
+        EXPECT_NE(result.err.find(note), std::string::npos) << result.err;
+
+        const std::string output = ReadFile(out);
+        EXPECT_EQ(output.substr(0, c.pdf.size()), c.pdf);
+        const std::string revision = output.substr(c.pdf.size());
+        EXPECT_EQ(revision.find("5 1 obj"), std::string::npos) << "object 5 taken over";
+
+        // qpdf finds nothing new to warn about, and every reader sees the later revisions.
+        auto checked = [](const std::string& path) {
+            std::string text = RunProgram({Qpdf, "--check", path}).err;
+            for (std::size_t at; (at = text.find(path)) != std::string::npos;)
+                text.replace(at, path.size(), "FILE");
+            return text;
+        };
+        EXPECT_EQ(checked(out), checked(in));
+        const TReading before = Read(in), after = Read(out);
+        EXPECT_EQ(after.direction, "/R2L");
+        EXPECT_EQ(after.pages, before.pages);
+        EXPECT_EQ(after.pages.size(), 2u);
+    }
+    EXPECT_NE(Read(Path("startxref-in-a-comment.pdf")).pages[1].find("0 0 m 10 10 l S"),
+              std::string::npos);
+}
+
+TEST_F(StandardTest, AFileSizeLimitIsAWriteFailure)
+{
+    const std::string in = Fixture("large", Direct + " /Padding (" + std::string(8192, 'x') + ")");
+    const TProgramResult result =
+        RunProgram({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" --standard \"$1\" \"$2\"", Cli, in,
+                    Path("out.pdf")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(
+        result.err.find("ファイル " + Path("out.pdf") + " に書き込めません. (File too large)"),
+        std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(Path("out.pdf")));
 }
 
 TEST_F(StandardTest, WrongCommandLines)

@@ -1,8 +1,9 @@
 # The Debian package, made by CPack from the install rules, so that the version and the list of
 # files come from the build alone: `cpack -G DEB` in a build folder (or the `package` target).
-# `cmake --install` without CPack installs the same files.
-# Debian's folder for them is the package's name, in lower case, which GNUInstallDirs' DOCDIR
-# (DATAROOTDIR/doc/Velmoria) is not.
+# `cmake --install` installs the same files but two that only a package has (DebianPackageFiles).
+
+# The documentation goes under the package's lower-case name, as Debian wants it (GNUInstallDirs'
+# DOCDIR would be DATAROOTDIR/doc/Velmoria).
 set(VELMORIA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/velmoria)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/resources/copyright
         DESTINATION ${VELMORIA_DOCDIR})
@@ -33,7 +34,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# What only the package holds (its changelog), added by CPack.
+# What only the package holds: its changelog and lintian's overrides.
 set(CPACK_VELMORIA_DOCDIR ${VELMORIA_DOCDIR})
 set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianPackageFiles.cmake)
 

@@ -13,4 +13,5 @@ set(CPACK_PACKAGE_VENDOR Velmoria)
 set(CPACK_PACKAGE_FILE_NAME Velmoria-${PROJECT_VERSION}-${architecture})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON) # the debugging information stays in the build
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 include(CPack)

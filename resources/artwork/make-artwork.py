@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws Velmoria's background picture and icons as PPM files (pure Python, no libraries).
+"""Draws Velmoria's background picture and icons as PPM files, and the icon as SVG (pure Python,
+no libraries).
 
-resources/artwork/make-artwork.sh turns them into the committed JPEG, PNG and ICO files.
+resources/artwork/make-artwork.sh turns them into the committed JPEG, PNG, ICO and SVG files.
 The picture: warm paper, a vermilion sun, columns of vertical text marks read from right to left
 with a brush arrow beneath them, and a band of seigaiha waves. The top-left corner stays quiet
 for the controls.
@@ -114,6 +115,19 @@ def icon(size):
     return rows
 
 
+def icon_svg():
+    """The icon's shapes as a scalable picture, drawn on the same 48-unit grid as icon()."""
+    hex_ = lambda c: "#%02x%02x%02x" % c
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">
+  <rect width="48" height="48" fill="{hex_(INDIGO)}"/>
+  <circle cx="24" cy="24" r="20" fill="#ffffff"/>
+  <circle cx="24" cy="24" r="17" fill="{hex_(VERMILION)}"/>
+  <path d="M34 24H13M21 16l-8 8 8 8" fill="none" stroke="#ffffff" stroke-width="5.2"
+        stroke-linecap="round" stroke-linejoin="round"/>
+</svg>
+"""
+
+
 def write_ppm(path, rows):
     with open(path, "wb") as out:
         out.write(b"P6 %d %d 255\n" % (len(rows[0]), len(rows)))
@@ -126,3 +140,5 @@ if __name__ == "__main__":
     write_ppm(f"{folder}/background.ppm", background())
     for size in (16, 48):
         write_ppm(f"{folder}/icon{size}.ppm", icon(size))
+    with open(f"{folder}/icon.svg", "w") as out:
+        out.write(icon_svg())

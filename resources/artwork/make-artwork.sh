@@ -17,3 +17,4 @@ for size in 16 48; do
 done
 python3 "$here/bmp-to-ico.py" "$work/icon16.bmp" "$out/Unit1.ico"
 python3 "$here/bmp-to-ico.py" "$work/icon48.bmp" "$out/Project1.ico"
+cp "$work/icon.svg" "$out/icon.svg"

@@ -36,9 +36,9 @@ public:
     // the way to write it.
     static void Spread(TPatchBlock& block);
 
-    // False when a write to the file failed.
-    bool Write(const TPatchBlock& block);
-    bool Flush();
+    // The file's failure when a write to it failed.
+    TFileResult<void> Write(const TPatchBlock& block);
+    TFileResult<void> Flush();
 
 private:
     TExclusiveFile& file_;

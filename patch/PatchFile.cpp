@@ -1,31 +1,27 @@
 #include "patch/PatchFile.h"
 
-#include <optional>
-
 #include "files/ExclusiveFile.h"
-#include "files/FailureReason.h"
-#include "files/FileExists.h"
+#include "files/NameLookup.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
 
 void PatchFile(const std::string& InputPath, const std::string& OutputPath,
                const TPatchServices& services)
 {
-    if (!FileExists(InputPath))
+    if (!NamesExistingFile(InputPath))
         return;
 
-    std::optional<TExclusiveFile> input = TExclusiveFile::OpenForReading(InputPath);
+    TFileResult<TExclusiveFile> input = TExclusiveFile::OpenForReading(InputPath);
     if (!input)
-        throw EPatchError(PatchText::CannotOpen, InputPath, FailureReason());
+        throw EPatchError(input.Failure());
 
-    std::optional<TExclusiveFile> output =
+    TFileResult<TExclusiveFile> output =
         TExclusiveFile::CreateForWriting(OutputPath, services.ProcessMessages, &*input);
     if (!output) {
-        const std::string reason = FailureReason();
-        input->Close();
-        throw EPatchError(PatchText::CannotCreate, OutputPath, reason);
+        (void)input->Close();
+        throw EPatchError(output.Failure());
     }
 
-    PatchAndClose(*input, InputPath, *output, OutputPath, services);
+    PatchAndClose(*input, *output, services);
     services.ShowMessage(PatchText::Completed);
 }

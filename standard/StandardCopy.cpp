@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "files/ExclusiveFile.h"
-#include "files/FailureReason.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
@@ -19,14 +18,9 @@ constexpr std::size_t BlockSize = 256 * 1024;
 
 // The input's bytes go from file to file inside the system where it can, and through a block of
 // memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
-void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
-                   const std::string& OutputPath, const TStandardPlan& plan,
+void CopyAndAppend(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
                    const TPatchServices& services)
 {
-    auto cannotWrite = [&] {
-        StopIfInterrupted(); // a write that waited was cut short
-        return EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
-    };
     std::vector<char> block;
     bool inSystem = true;
     TPatchProgress progress{.done = 0, .total = plan.inputSize};
@@ -34,38 +28,42 @@ void CopyAndAppend(TExclusiveFile& input, const std::string& InputPath, TExclusi
         StopIfInterrupted();
         const auto want = static_cast<std::size_t>(
             std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
-        std::optional<std::size_t> got = inSystem ? output.CopyFrom(input, want) : std::nullopt;
-        if (!got) {
+        TFileResult<std::size_t> got = std::size_t{0};
+        if (inSystem)
+            got = output.CopyFrom(input, want);
+        if (!inSystem || !got) {
             inSystem = false;
             block.resize(BlockSize);
             got = input.Read(block.data(), want);
-            if (got && *got > 0 && !output.Write(block.data(), *got))
-                throw cannotWrite();
+            if (!got)
+                Fail(got.Failure());
+            if (*got > 0) {
+                if (TFileResult<void> written = output.Write(block.data(), *got); !written)
+                    Fail(written.Failure());
+            }
         }
-        if (!got || *got == 0) { // an error, or a file that shrank under the run
-            StopIfInterrupted();
-            throw EPatchError(PatchText::CannotRead, InputPath,
-                              got ? "the file changed during the run" : FailureReason());
-        }
+        if (*got == 0) // a file that shrank under the run
+            Fail({TFileStep::Read, input.Name(), ChangedDuringRun});
         progress.done += static_cast<std::int64_t>(*got);
         if (services.ProcessMessages)
             services.ProcessMessages();
         if (services.Progress)
             services.Progress(progress);
     }
-    if (!output.Write(plan.revision.data(), plan.revision.size()))
-        throw cannotWrite();
+    if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
+        !written)
+        Fail(written.Failure());
 }
 
 } // namespace
 
-void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
+void StandardCopyAndClose(TExclusiveFile& input, const std::string& /*InputPath*/,
                           TExclusiveFile& output, const std::string& OutputPath,
                           const TStandardPlan& plan, const TStandardOptions& options,
                           const TPatchServices& services)
 {
-    CloseAfterCopy(input, output, OutputPath, [&] {
-        CopyAndAppend(input, InputPath, output, OutputPath, plan, services);
+    CloseAfterCopy(input, output, [&] {
+        CopyAndAppend(input, output, plan, services);
         // A stream, or a device that keeps nothing (/dev/null), cannot be read back; the planned
         // bytes were read back before writing began.
         const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());

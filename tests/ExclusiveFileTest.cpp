@@ -14,7 +14,7 @@ TEST(ExclusiveFileTest, ReadAtLeavesTheSequentialPositionAlone)
 {
     TTempDir dir;
     WriteFile(dir.Path("in.pdf"), "0123456789");
-    std::optional<TExclusiveFile> file = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
+    TFileResult<TExclusiveFile> file = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
     ASSERT_TRUE(file);
     char buffer[8] = {};
     EXPECT_EQ(file->Read(buffer, 2), 2u);
@@ -29,12 +29,12 @@ TEST(ExclusiveFileTest, CopyFromCopiesInTheSystemOrDeclinesHavingCopiedNothing)
 {
     TTempDir dir;
     WriteFile(dir.Path("in.pdf"), "0123456789");
-    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
-    std::optional<TExclusiveFile> out = TExclusiveFile::CreateForWriting(dir.Path("out.pdf"));
+    TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
+    TFileResult<TExclusiveFile> out = TExclusiveFile::CreateForWriting(dir.Path("out.pdf"));
     ASSERT_TRUE(in && out);
     char buffer[8] = {};
     EXPECT_EQ(in->Read(buffer, 2), 2u);
-    const std::optional<std::size_t> copied = out->CopyFrom(*in, 5);
+    const TFileResult<std::size_t> copied = out->CopyFrom(*in, 5);
     EXPECT_EQ(in->Read(buffer, 3), 3u);
     EXPECT_TRUE(out->Close());
     if (copied) { // Linux

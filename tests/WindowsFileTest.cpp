@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ExclusiveFile.h"
+#include "files/Interruption.h"
 #include "files/WidePath.h"
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
@@ -175,6 +176,17 @@ TEST_F(WindowsFileTest, AnOutputThatIsTheInputIsRefusedWithThatReason)
     EXPECT_FALSE(out->SameFileAs(*in));
     ASSERT_TRUE(in->Close());
     EXPECT_EQ(ReadFile(input), Pdf);
+}
+
+// Installing the interruption's handlers again takes no second handle of the thread.
+TEST(WindowsInterruption, InstallingTheHandlersTwiceTakesNoSecondHandle)
+{
+    InstallInterruptHandlers();
+    DWORD before = 0, after = 0;
+    ASSERT_TRUE(::GetProcessHandleCount(::GetCurrentProcess(), &before));
+    InstallInterruptHandlers();
+    ASSERT_TRUE(::GetProcessHandleCount(::GetCurrentProcess(), &after));
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

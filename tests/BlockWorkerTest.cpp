@@ -12,13 +12,12 @@ TEST(BlockWorker, AFailureOfTheWorkerIsRaisedOnTheReadingThread)
 {
     for (const bool threaded : {true, false}) {
         int taken = 0;
-        TBlockWorker worker(
-            16, 4, threaded,
-            [&](TPatchBlock&) {
-                if (++taken == 3)
-                    throw std::bad_alloc();
-            },
-            {});
+        TBlockWorker worker(16, 4, threaded,
+                            [&](TPatchBlock&) {
+                                if (++taken == 3)
+                                    throw std::bad_alloc();
+                            },
+                            {});
         EXPECT_THROW(
             {
                 for (int i = 0; i < 100; ++i) {

@@ -170,8 +170,7 @@ TEST_F(CliTest, UsageHelpAndVersion)
     for (const auto& args : helped) {
         const TProgramResult result = RunProgram(args);
         EXPECT_EQ(result.status, 0) << args[1] << ": " << result.err;
-        EXPECT_EQ(result.out.rfind(args.back() == "--version" ? "velmoria-cli " : "Usage: ", 0),
-                  0u)
+        EXPECT_EQ(result.out.rfind(args.back() == "--version" ? "velmoria-cli " : "Usage: ", 0), 0u)
             << args[1];
     }
 

@@ -92,8 +92,7 @@ TEST_F(ThreadFailureTest, ALargeOutputIsEmptiedOnTheCallingThread)
     const std::string path = dir.Path("out.pdf");
     WriteFile(path, std::string(32 << 20, 'x'));
     int rounds = 0;
-    TFileResult<TExclusiveFile> file =
-        TExclusiveFile::CreateForWriting(path, [&] { ++rounds; });
+    TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(path, [&] { ++rounds; });
     ASSERT_TRUE(file) << file.Failure().reason;
     EXPECT_EQ(file->Size(), 0);
     EXPECT_FALSE(Blocked(SIGINT));

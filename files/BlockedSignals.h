@@ -11,7 +11,8 @@
 class TBlockedSignals {
 public:
 #ifdef _WIN32
-    TBlockedSignals() = default;
+    TBlockedSignals() {} // user-provided, so that a guard that does nothing is no unused variable
+    ~TBlockedSignals() {}
 #else
     TBlockedSignals()
     {

@@ -136,9 +136,9 @@ bool EmptyAndRemove(int fd, const std::string& path)
 }
 
 // Empties the file; false with errno set on a failure. Freeing a large file's pages takes a
-// while (a quarter of a second for 1 GiB here), and longer when some are still being written
-// back, which a caller that must keep answering cannot wait for: the call then runs on a thread
-// of its own, which takes no signals, while `meanwhile` runs every few milliseconds.
+// while (bench/README.md), and longer when some are still being written back, which a caller
+// that must keep answering cannot wait for: the call then runs on a thread of its own, which
+// takes no signals, while `meanwhile` runs every few milliseconds.
 bool Empty(int fd, std::int64_t size, const std::function<void()>& meanwhile)
 {
     constexpr std::int64_t Small = 16 << 20; // a few milliseconds' work

@@ -13,7 +13,7 @@
 // longer fit, and the byte path does the rest.
 //
 // Windows builds take SSE2 at most: MinGW cannot align the stack for 32-byte vectors, and nothing
-// in the language keeps the compiler from spilling one there. SSE2 measured within 10 % of AVX2.
+// in the language keeps the compiler from spilling one there (bench/README.md compares the two).
 
 namespace {
 

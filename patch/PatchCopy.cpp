@@ -14,11 +14,12 @@
 namespace {
 
 // Input read between two calls of ProcessMessages: small enough that a window stays responsive
-// and that a ring of them stays in the processor's cache, large enough that the system calls cost
-// little (bench/README.md has the measurements).
-constexpr std::size_t BlockSize = 128 * 1024;
-// Blocks between reading and writing: enough for either side to run ahead of the other a while.
-constexpr std::size_t RingBlocks = 6;
+// and that a ring of them stays in the processor's cache, large enough that the system calls and
+// the switches between the threads cost little. Chosen by measuring (bench/README.md).
+constexpr std::size_t BlockSize = 256 * 1024;
+// Blocks between reading and writing: enough for either side to run ahead of the other a while,
+// few enough that memory stays under 4 MiB.
+constexpr std::size_t RingBlocks = 4;
 
 // Writes a block (on the worker's thread, for a regular file): a failure, or running out of
 // memory, is a write failure of the output, unless a request to stop cut the write short.

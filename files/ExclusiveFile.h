@@ -104,7 +104,7 @@ public:
     TFileResult<void> Close();
 
     // Close for a finished output: when the system reports an error on closing (a write that
-    // it had deferred), the output is discarded as by Discard, and the failure says so.
+    // it had deferred), the output is discarded as by Discard, and the failure is returned.
     TFileResult<void> CloseOrDiscard();
 
 private:

@@ -66,7 +66,7 @@ const std::string& ManyPagesFile()
 
 TExclusiveFile Open(benchmark::State& state)
 {
-    std::optional<TExclusiveFile> file = TExclusiveFile::OpenForReading(ManyPagesFile());
+    TFileResult<TExclusiveFile> file = TExclusiveFile::OpenForReading(ManyPagesFile());
     if (!file)
         state.SkipWithError("cannot open the benchmark's file");
     return std::move(*file);

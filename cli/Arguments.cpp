@@ -18,9 +18,8 @@ std::string Utf8(const wchar_t* text)
 
 } // namespace
 
-std::vector<std::string> CommandLineArguments(int, char**)
+std::vector<std::string> ArgumentsAsUtf8(int, char**)
 {
-    ::SetConsoleOutputCP(CP_UTF8);
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> arguments;
@@ -30,11 +29,15 @@ std::vector<std::string> CommandLineArguments(int, char**)
     return arguments;
 }
 
+void UseUtf8Console() { ::SetConsoleOutputCP(CP_UTF8); }
+
 #else
 
-std::vector<std::string> CommandLineArguments(int argc, char** argv)
+std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv)
 {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
+
+void UseUtf8Console() {}
 
 #endif

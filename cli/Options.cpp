@@ -38,6 +38,15 @@ std::string StandardProblem(const TCliOptions& options)
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
 {
     TCliOptions options;
+    for (const std::string& arg : arguments) {
+        if (arg == "--")
+            break;
+        if (arg == "-h" || arg == "--help" || arg == "--version") {
+            options.mode =
+                arg == "--version" ? TCliOptions::TMode::Version : TCliOptions::TMode::Help;
+            return {options, {}};
+        }
+    }
     bool count = false, batch = false, optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
@@ -45,12 +54,6 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             options.files.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.mode = TCliOptions::TMode::Help;
-            return {options, {}};
-        } else if (arg == "--version") {
-            options.mode = TCliOptions::TMode::Version;
-            return {options, {}};
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "-c" || arg == "--count") {

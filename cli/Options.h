@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// "-" as a file names a standard stream: standard input as INPUT, standard output as OUTPUT.
+inline constexpr const char* StdioName = "-";
+
 // What velmoria-cli was asked to do.
 struct TCliOptions {
     enum class TMode {
@@ -28,4 +31,5 @@ struct TParsedOptions {
     std::string problem;
 };
 
+// --help and --version win over everything else on the line (before "--"), mistakes included.
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments);

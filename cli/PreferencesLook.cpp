@@ -51,7 +51,7 @@ std::optional<TPreferencesLook> FormAfterKey(std::string_view rest)
 
 TPreferencesLook LookForPreferences(const std::string& path)
 {
-    std::optional<TExclusiveFile> file = TExclusiveFile::OpenForReading(path);
+    TFileResult<TExclusiveFile> file = TExclusiveFile::OpenForReading(path);
     if (!file || file->IsStream())
         return {};
     const std::boyer_moore_horspool_searcher search(Key.begin(), Key.end());
@@ -60,7 +60,7 @@ TPreferencesLook LookForPreferences(const std::string& path)
     std::vector<char> data(After + Key.size() + BlockSize);
     std::size_t kept = 0;
     for (;;) {
-        const std::optional<std::size_t> got = file->Read(data.data() + kept, BlockSize);
+        const TFileResult<std::size_t> got = file->Read(data.data() + kept, BlockSize);
         if (!got)
             return {};
         const std::size_t length = kept + *got;

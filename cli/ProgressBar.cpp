@@ -20,7 +20,7 @@ double Mebibytes(std::int64_t bytes) { return static_cast<double>(bytes) / (1 <<
 
 } // namespace
 
-bool StandardErrorIsTerminal() { return isatty(2) != 0; }
+bool StderrIsTerminal() { return isatty(2) != 0; }
 
 TProgressBar::TProgressBar(std::string name, bool enabled)
     : name_(std::move(name)), enabled_(enabled)

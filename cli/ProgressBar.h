@@ -25,4 +25,4 @@ private:
 };
 
 // True when the CLI's standard error is a terminal.
-bool StandardErrorIsTerminal();
+bool StderrIsTerminal();

@@ -1,30 +1,25 @@
 // velmoria-cli: the direction patch for scripts and batches. Thin by design: parse the
-// arguments, run the library for each file, print failures and map them to an exit status.
+// arguments, pick the mode, run it for each file (TFileRunner prints reports and failures) and
+// map the outcome to an exit status.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/CliMode.h"
+#include "cli/FailureLine.h"
+#include "cli/FileRunner.h"
 #include "cli/Options.h"
-#include "cli/PatchOne.h"
-#include "cli/PreferencesLook.h"
-#include "cli/ProgressBar.h"
 #include "cli/QuotedName.h"
-#include "cli/StandardStreams.h"
+#include "cli/StdioStreams.h"
 #include "files/Interruption.h"
 #include "files/PathText.h"
 #include "patch/PatchError.h"
-#include "patch/PatchText.h"
-#ifdef VELMORIA_STANDARD
-#include "standard/StandardOptions.h"
-#endif
 
 namespace {
 
@@ -114,204 +109,12 @@ Exit status:
   128+N  stopped by signal N (130 for Ctrl-C)
 )";
 
-void PrintLine(const std::string& text)
-{
-    std::fprintf(stderr, "velmoria-cli: %s\n", text.c_str());
-}
-
-// The window's text, with the name quoted when it holds control characters, and then the
-// system's reason where there is one.
-void PrintFailure(const std::exception& error)
-{
-    const auto* failure = dynamic_cast<const EPatchError*>(&error);
-    if (failure == nullptr || failure->Text() == nullptr) {
-        PrintLine(ErrorDisplayText(error.what()));
-        return;
-    }
-    std::string text =
-        ErrorDisplayText(PatchText::WithPath(failure->Text(), QuotedName(failure->Path())));
-    if (!failure->Reason().empty())
-        text += " (" + failure->Reason() + ")";
-    PrintLine(text);
-}
-
 int UsageError(const std::string& problem)
 {
     std::fprintf(stderr, "velmoria-cli: %s\nTry 'velmoria-cli --help' for more information.\n",
                  problem.c_str());
     return Usage;
 }
-
-// How a path is named in a line: "-" is a standard stream.
-std::string Named(const std::string& path, const char* stream)
-{
-    return path == StandardStream ? stream : QuotedName(path);
-}
-
-// Why a file got no insertion, from a second look at its bytes: what it holds instead.
-std::string NothingToInsert(const std::string& input)
-{
-    const TPreferencesLook look =
-        input == StandardStream ? TPreferencesLook{} : LookForPreferences(input);
-    switch (look.seen) {
-    case TPreferencesSeen::AfterSpace:
-        return "holds \"" + look.text +
-               "\", a dictionary opened after a space, which the insertion does not match";
-    case TPreferencesSeen::Reference:
-        return "holds \"" + look.text +
-               "\", an indirect reference, which the insertion does not follow";
-    case TPreferencesSeen::Nothing:
-        return "holds no inline viewer-preferences dictionary, nor /ViewerPreferences in any "
-               "other form in plain text";
-    case TPreferencesSeen::Unknown:
-        break;
-    }
-    return "holds no inline viewer-preferences dictionary";
-}
-
-constexpr const char* StandardHint = "--standard sets /Direction /R2L in any PDF";
-
-void Report(const std::string& input, const std::string& output, std::int64_t insertions)
-{
-    const std::string in = Named(input, StandardInputName);
-    const std::string out = Named(output, StandardOutputName);
-    if (insertions == 0)
-        std::fprintf(stderr, "velmoria-cli: warning: %s %s; %s is an unchanged copy (%s)\n",
-                     in.c_str(), NothingToInsert(input).c_str(), out.c_str(), StandardHint);
-    else
-        std::fprintf(stderr, "velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(), out.c_str(),
-                     static_cast<long long>(insertions), insertions == 1 ? "" : "s");
-}
-
-#ifdef VELMORIA_STANDARD
-// The warnings of --standard are told even with -q: they are about the output's worth.
-void WarnStandard(const std::string& input, const TStandardPlan& plan)
-{
-    for (const std::string& warning : plan.warnings)
-        std::fprintf(stderr, "velmoria-cli: warning: %s: %s\n",
-                     Named(input, StandardInputName).c_str(), warning.c_str());
-}
-
-void ReportStandard(const std::string& input, const std::string& output, const TStandardPlan& plan,
-                    bool quiet)
-{
-    WarnStandard(input, plan);
-    const std::string in = Named(input, StandardInputName);
-    if (quiet)
-        return;
-    if (plan.revision.empty())
-        std::fprintf(stderr,
-                     "velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
-                     in.c_str(), Named(output, StandardOutputName).c_str());
-    else
-        std::fprintf(stderr, "velmoria-cli: %s -> %s: appended a revision: %s\n", in.c_str(),
-                     Named(output, StandardOutputName).c_str(), plan.changes.c_str());
-}
-#endif
-
-// Patches or counts one file at a time; false when it failed.
-class TRunner {
-public:
-    explicit TRunner(const TCliOptions& options) : options_(options) {}
-
-    bool Patch(const std::string& input, const std::string& output)
-    {
-        const std::string lost = output == StandardStream
-                                     ? "standard output is incomplete"
-                                     : "the incomplete " + QuotedName(output) + " was removed";
-#ifdef VELMORIA_STANDARD
-        if (options_.standard) {
-            const auto plan = Attempt(input, lost, [&](const TPatchServices& services) {
-                return StandardOne(input, output, standard_, services);
-            });
-            if (plan)
-                ReportStandard(input, output, *plan, options_.quiet);
-            return plan.has_value();
-        }
-#endif
-        const std::optional<std::int64_t> insertions =
-            Attempt(input, lost, [&](const TPatchServices& services) {
-                return PatchOne(input, output, services);
-            });
-        if (insertions && !options_.quiet)
-            Report(input, output, *insertions);
-        return insertions.has_value();
-    }
-
-    bool Count(const std::string& input)
-    {
-#ifdef VELMORIA_STANDARD
-        if (options_.standard) {
-            const auto plan = Attempt(input, {}, [&](const TPatchServices&) {
-                return StandardCountOne(input, standard_);
-            });
-            if (plan) {
-                PrintOut(Named(input, StandardInputName) + ": " +
-                         (plan->revision.empty()
-                              ? "nothing to append, it already says all that was asked"
-                              : "would append " + plan->changes) +
-                         "\n");
-                WarnStandard(input, *plan);
-            }
-            return plan.has_value();
-        }
-#endif
-        const std::optional<std::int64_t> insertions = Attempt(
-            input, {}, [&](const TPatchServices& services) { return CountOne(input, services); });
-        if (insertions)
-            PrintOut(Named(input, StandardInputName) + ": " + std::to_string(*insertions) + "\n");
-        if (insertions == 0 && !options_.quiet)
-            PrintLine("warning: " + Named(input, StandardInputName) + " " + NothingToInsert(input) +
-                      " (" + StandardHint + ")");
-        return insertions.has_value();
-    }
-
-#ifdef VELMORIA_STANDARD
-    // The password of --password-file, read once for every file; false when it cannot be.
-    bool ReadPassword()
-    {
-        if (options_.passwordFile.empty())
-            return true;
-        try {
-            standard_.password = ReadPasswordFile(options_.passwordFile);
-            return true;
-        } catch (const std::exception& error) {
-            PrintFailure(error);
-            return false;
-        }
-    }
-#endif
-
-private:
-    // Runs one file's work under a progress bar, which is gone before anything else is printed.
-    // `lost` says what became of the output if the program is asked to stop meanwhile.
-    template <typename Work>
-    std::optional<std::invoke_result_t<Work, const TPatchServices&>>
-    Attempt(const std::string& input, const std::string& lost, Work work)
-    {
-        try {
-            TProgressBar bar(Named(input, StandardInputName),
-                             !options_.quiet && StandardErrorIsTerminal());
-            return work(TPatchServices{
-                .ProcessMessages = [] {},
-                .ShowMessage = [](const std::string&) {},
-                .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
-            });
-        } catch (const EPatchInterrupted&) {
-            PrintLine(lost.empty() ? "interrupted" : "interrupted; " + lost);
-            return std::nullopt;
-        } catch (const std::exception& error) {
-            WriteOutPrinted();
-            PrintFailure(error);
-            return std::nullopt;
-        }
-    }
-
-    const TCliOptions& options_;
-#ifdef VELMORIA_STANDARD
-    TStandardOptions standard_{.layout = options_.layout, .password = std::nullopt};
-#endif
-};
 
 // Another of the batch's files that `output` names, if any: writing it would destroy that file,
 // before or after its own turn.
@@ -329,7 +132,7 @@ const std::string* OtherInputAt(const std::vector<std::string>& files, const std
     return nullptr;
 }
 
-int RunBatch(const TCliOptions& options, TRunner& runner)
+int RunBatch(const TCliOptions& options, TFileRunner& runner)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -359,21 +162,8 @@ int RunBatch(const TCliOptions& options, TRunner& runner)
     return allPatched ? Success : Failure;
 }
 
-int Run(const TCliOptions& options)
+int Run(const TCliOptions& options, char** argv)
 {
-    TRunner runner(options);
-#ifdef VELMORIA_STANDARD
-    if (options.standard && !runner.ReadPassword())
-        return Failure;
-#else
-    if (options.standard) {
-        std::fputs("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
-                   "which this build was made without\n",
-                   stderr);
-        return Usage;
-    }
-#endif
-
     switch (options.mode) {
     case TCliOptions::TMode::Help:
         PrintOut(HelpText);
@@ -381,11 +171,20 @@ int Run(const TCliOptions& options)
     case TCliOptions::TMode::Version:
         PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
         return Success;
+    default:
+        break;
+    }
+    const std::unique_ptr<TCliMode> mode =
+        options.standard ? MakeStandardMode(options, argv) : MakeInsertionMode(options);
+    if (const int status = mode->Prepare(); status != Success)
+        return status;
+    TFileRunner runner(*mode, options.quiet);
+    switch (options.mode) {
     case TCliOptions::TMode::Pair:
         return runner.Patch(options.files[0], options.files[1]) ? Success : Failure;
     case TCliOptions::TMode::Batch:
         return RunBatch(options, runner);
-    case TCliOptions::TMode::Count: {
+    default: { // Count
         bool allCounted = true;
         for (const std::string& file : options.files) {
             if (InterruptSignal() != 0)
@@ -395,22 +194,22 @@ int Run(const TCliOptions& options)
         return allCounted ? Success : Failure;
     }
     }
-    return Failure;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    GuardStandardStreams();
+    GuardStdioDescriptors();
+    UseUtf8Console();
     InstallInterruptHandlers();
-    const TParsedOptions parsed = ParseOptions(CommandLineArguments(argc, argv));
+    const TParsedOptions parsed = ParseOptions(ArgumentsAsUtf8(argc, argv));
     if (!parsed.options)
         return UsageError(parsed.problem);
 
-    int status = Run(*parsed.options);
+    int status = Run(*parsed.options, argv);
     try {
-        FlushStandardOutput();
+        FlushStdout();
     } catch (const EPatchError& error) {
         PrintFailure(error);
         status = Failure;

@@ -7,22 +7,24 @@ TBufferedWriter::TBufferedWriter(TExclusiveFile& file, std::size_t capacity)
 {
 }
 
-bool TBufferedWriter::Write(const void* data, std::size_t length)
+TFileResult<void> TBufferedWriter::Write(const void* data, std::size_t length)
 {
     if (length > buffer_.size() - used_) {
-        if (!Flush())
-            return false;
+        if (TFileResult<void> flushed = Flush(); !flushed)
+            return flushed;
         if (length >= buffer_.size())
             return file_.Write(data, length);
     }
     std::memcpy(buffer_.data() + used_, data, length);
     used_ += length;
-    return true;
+    return {};
 }
 
-bool TBufferedWriter::Flush()
+TFileResult<void> TBufferedWriter::Flush()
 {
     const std::size_t pending = used_;
     used_ = 0;
-    return pending == 0 || file_.Write(buffer_.data(), pending);
+    if (pending == 0)
+        return {};
+    return file_.Write(buffer_.data(), pending);
 }

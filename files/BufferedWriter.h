@@ -11,9 +11,9 @@ class TBufferedWriter {
 public:
     TBufferedWriter(TExclusiveFile& file, std::size_t capacity);
 
-    // False when a write to the file failed.
-    bool Write(const void* data, std::size_t length);
-    bool Flush();
+    // The file's failure when a write to it failed.
+    TFileResult<void> Write(const void* data, std::size_t length);
+    TFileResult<void> Flush();
 
 private:
     TExclusiveFile& file_;

@@ -6,7 +6,8 @@
 // ExclusiveFileWindows.cpp.
 
 TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)), stream_(other.stream_),
+    : handle_(std::exchange(other.handle_, NoHandle)), name_(std::move(other.name_)),
+      failing_(other.failing_), stream_(other.stream_), waits_(other.waits_),
       writeBack_(other.writeBack_)
 {
 }
@@ -14,12 +15,15 @@ TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
 TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
 {
     if (this != &other) {
-        Close();
+        (void)Close();
         handle_ = std::exchange(other.handle_, NoHandle);
+        name_ = std::move(other.name_);
+        failing_ = other.failing_;
         stream_ = other.stream_;
+        waits_ = other.waits_;
         writeBack_ = other.writeBack_;
     }
     return *this;
 }
 
-TExclusiveFile::~TExclusiveFile() { Close(); }
+TExclusiveFile::~TExclusiveFile() { (void)Close(); }

@@ -6,17 +6,18 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include "files/FailureReason.h"
+#include "files/BlockedSignals.h"
 #include "files/Interruption.h"
 
 // O_NONBLOCK keeps open() from waiting (on a FIFO without a writer, say); it is cleared once the
@@ -28,9 +29,10 @@ namespace {
 // Besides the flock(2) lock, which other copies of this program see, a regular file gets an
 // open-file-description record lock, which programs using lockf(3) or fcntl(2) see too: a read
 // lock on an input, a write lock on an output. Both are advisory. A system without such locks
-// (ENOLCK, EINVAL) keeps the flock hold alone.
+// (ENOLCK, EINVAL, or no F_OFD_SETLK at all, as on FreeBSD) keeps the flock hold alone.
 bool TakeRecordLock(int fd, bool forWriting)
 {
+#ifdef F_OFD_SETLK
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return true;
@@ -40,6 +42,10 @@ bool TakeRecordLock(int fd, bool forWriting)
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return true;
     return errno != EAGAIN && errno != EACCES;
+#else
+    (void)fd, (void)forWriting;
+    return true;
+#endif
 }
 
 bool Stat(int fd, struct stat& st) { return ::fstat(fd, &st) == 0; }
@@ -52,32 +58,56 @@ bool SameFile(int a, int b)
            sa.st_ino == sb.st_ino;
 }
 
-constexpr const char* SameAsInput = "the same file as the input";
+// A held descriptor, or why there is none.
+struct THeld {
+    int fd = -1;
+    int error = 0;      // errno of the failure
+    std::string reason; // in words
+};
+
+THeld NotHeld(int fd, std::string reason)
+{
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return {-1, error, std::move(reason)};
+}
 
 // Opens and holds `path`. `input`, if not -1, is the run's input, named as the reason when it is
 // what holds the file.
-int OpenHeld(const std::string& path, int flags, int input = -1)
+THeld OpenHeld(const std::string& path, int flags, int input = -1)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
-        RecordSystemFailure();
-        return -1;
-    }
+    if (fd < 0)
+        return NotHeld(fd, SystemReason());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         !TakeRecordLock(fd, (flags & O_ACCMODE) != O_RDONLY)) {
         if (errno != EWOULDBLOCK && errno != EAGAIN && errno != EACCES)
-            RecordSystemFailure();
-        else
-            RecordFailure(input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
-        ::close(fd);
-        return -1;
+            return NotHeld(fd, SystemReason());
+        return NotHeld(fd, input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
     }
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        RecordSystemFailure();
-        ::close(fd);
-        return -1;
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return NotHeld(fd, SystemReason());
+    return {fd, 0, {}};
+}
+
+// Waits until `fd` is ready for `events`; false, with errno EINTR, once the program is asked to
+// stop. A request that came just before the wait ends it at once: the signal handler has made
+// the wait descriptor readable.
+bool WaitReady(int fd, short events)
+{
+    const int wake = InterruptWaitDescriptor();
+    if (wake < 0)
+        return true;
+    pollfd both[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+    for (;;) {
+        if (InterruptSignal() != 0) {
+            errno = EINTR;
+            return false;
+        }
+        if (::poll(both, 2, -1) > 0 && both[1].revents == 0)
+            return true; // ready, or an error that the read or write itself then tells
     }
-    return fd;
 }
 
 // A descriptor of our own for a standard stream, so that closing it leaves the stream open.
@@ -93,20 +123,22 @@ bool NamesFile(const std::string& path, const struct stat& held)
 
 // Empties the regular file open as `fd`, then removes `path` while it still names that file.
 // Emptying first leaves nothing behind under a second hard link, nor through a symbolic link.
-void EmptyAndRemove(int fd, const std::string& path)
+// False for a file that is not a regular one, which is left as it is.
+bool EmptyAndRemove(int fd, const std::string& path)
 {
     struct stat held;
     if (!Stat(fd, held) || !S_ISREG(held.st_mode))
-        return;
+        return false;
     [[maybe_unused]] const int ignored = ::ftruncate(fd, 0); // nothing more to try
     if (NamesFile(path, held))
         ::unlink(path.c_str());
+    return true;
 }
 
 // Empties the file; false with errno set on a failure. Freeing a large file's pages takes a
-// while (a quarter of a second for 1 GiB here), and longer when some are still being written
-// back, which a caller that must keep answering cannot wait for: the call then runs on a thread
-// of its own, which takes no signals, while `meanwhile` runs every few milliseconds.
+// while (bench/README.md), and longer when some are still being written back, which a caller
+// that must keep answering cannot wait for: the call then runs on a thread of its own, which
+// takes no signals, while `meanwhile` runs every few milliseconds.
 bool Empty(int fd, std::int64_t size, const std::function<void()>& meanwhile)
 {
     constexpr std::int64_t Small = 16 << 20; // a few milliseconds' work
@@ -116,17 +148,19 @@ bool Empty(int fd, std::int64_t size, const std::function<void()>& meanwhile)
     std::condition_variable finished;
     bool done = false;
     int error = 0;
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    std::thread aside([&] {
-        const int result = ::ftruncate(fd, 0) == 0 ? 0 : errno;
-        std::lock_guard lock(mutex);
-        error = result;
-        done = true;
-        finished.notify_one();
-    });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    std::thread aside;
+    try {
+        TBlockedSignals blocked;
+        aside = std::thread([&] {
+            const int result = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+            std::lock_guard lock(mutex);
+            error = result;
+            done = true;
+            finished.notify_one();
+        });
+    } catch (const std::system_error&) { // no thread to be had: empty it here
+        return ::ftruncate(fd, 0) == 0;
+    }
     try {
         for (;;) {
             meanwhile();
@@ -145,78 +179,77 @@ bool Empty(int fd, std::int64_t size, const std::function<void()>& meanwhile)
 
 } // namespace
 
-std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
+TFileResult<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
 {
-    const int fd = OpenHeld(path, O_RDONLY);
-    if (fd < 0)
-        return std::nullopt;
-    TExclusiveFile file(fd);
+    const THeld held = OpenHeld(path, O_RDONLY);
+    if (held.fd < 0)
+        return TFileFailure{TFileStep::Open, path, held.reason};
+    TExclusiveFile file(held.fd, path, TFileStep::Read);
     struct stat st;
-    if (!Stat(fd, st) || !S_ISREG(st.st_mode)) {
-        RecordFailure(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-        return std::nullopt;
-    }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (!Stat(held.fd, st))
+        return TFileFailure{TFileStep::Open, path, SystemReason()};
+    if (!S_ISREG(st.st_mode))
+        return TFileFailure{TFileStep::Open, path,
+                            S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "not a regular file"};
+    ::posix_fadvise(held.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return file;
 }
 
-std::optional<TExclusiveFile>
+TFileResult<TExclusiveFile>
 TExclusiveFile::CreateForWriting(const std::string& path,
                                  const std::function<void()>& whileEmptying,
                                  const TExclusiveFile* input)
 {
+    auto failed = [&](std::string reason) {
+        return TFileFailure{TFileStep::Create, path, std::move(reason)};
+    };
     // A FIFO is opened for writing only: opened for reading too, the program would be its own
     // reader, and its writes would fill the pipe and wait for ever, or be lost.
     struct stat st;
     const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     // No O_TRUNC: the file must be held before it is emptied.
-    const int fd = OpenHeld(path, fifo ? O_WRONLY : O_RDWR | O_CREAT,
-                            input != nullptr ? static_cast<int>(input->handle_) : -1);
-    if (fd < 0) {
-        // A FIFO that nobody reads refuses a writer that would not wait.
-        if (fifo && errno == ENXIO)
-            RecordFailure("nothing reads from it");
-        return std::nullopt;
-    }
-    TExclusiveFile file(fd);
-    if (!Stat(fd, st)) {
-        RecordSystemFailure();
-        return std::nullopt;
-    }
-    if (S_ISFIFO(st.st_mode) != fifo) { // replaced in between
-        RecordFailure("the file was replaced while it was opened");
-        return std::nullopt;
-    }
-    if (input != nullptr && file.SameFileAs(*input)) {
-        RecordFailure(SameAsInput);
-        return std::nullopt;
-    }
+    const THeld held = OpenHeld(path, fifo ? O_WRONLY : O_RDWR | O_CREAT,
+                                input != nullptr ? static_cast<int>(input->handle_) : -1);
+    if (held.fd < 0) // a FIFO that nobody reads refuses a writer that would not wait
+        return failed(fifo && held.error == ENXIO ? "nothing reads from it" : held.reason);
+    TExclusiveFile file(held.fd, path, TFileStep::Write);
+    if (!Stat(held.fd, st))
+        return failed(SystemReason());
+    if (S_ISFIFO(st.st_mode) != fifo) // replaced in between
+        return failed("the file was replaced while it was opened");
+    if (input != nullptr && file.SameFileAs(*input))
+        return failed(SameAsInput);
+    file.waits_ = !S_ISREG(st.st_mode);
     // An empty file is left alone: on ext4, emptying a file marks it to be written back in full
     // when it is closed, which a new output does not need.
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        if (!Empty(fd, st.st_size, whileEmptying)) {
-            RecordSystemFailure();
-            return std::nullopt;
-        }
+        if (!Empty(held.fd, st.st_size, whileEmptying))
+            return failed(SystemReason());
         file.writeBack_.emptied = true;
     }
     return file;
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
+TFileResult<TExclusiveFile> TExclusiveFile::Stdin()
 {
     const int fd = DuplicateStream(STDIN_FILENO);
     if (fd < 0)
-        RecordSystemFailure();
-    return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
+        return TFileFailure{TFileStep::Open, StdinName, SystemReason()};
+    TExclusiveFile file(fd, StdinName, TFileStep::Read, true);
+    file.waits_ = true;
+    return file;
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
+TFileResult<TExclusiveFile> TExclusiveFile::Stdout(const TExclusiveFile* input)
 {
     const int fd = DuplicateStream(STDOUT_FILENO);
     if (fd < 0)
-        RecordSystemFailure();
-    return fd < 0 ? std::nullopt : std::optional(TExclusiveFile(fd, true));
+        return TFileFailure{TFileStep::Create, StdoutName, SystemReason()};
+    TExclusiveFile file(fd, StdoutName, TFileStep::Write, true);
+    if (input != nullptr && file.SameFileAs(*input))
+        return TFileFailure{TFileStep::Create, StdoutName, SameAsInput};
+    file.waits_ = true;
+    return file;
 }
 
 bool TExclusiveFile::SameFileAs(const TExclusiveFile& other) const
@@ -230,62 +263,60 @@ bool TExclusiveFile::IsRegularFile() const
     return !stream_ && ::fstat(static_cast<int>(handle_), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::int64_t> TExclusiveFile::Size() const
+TFileResult<std::int64_t> TExclusiveFile::Size() const
 {
     struct stat st;
-    if (!Stat(static_cast<int>(handle_), st)) {
-        RecordSystemFailure();
-        return std::nullopt;
-    }
+    if (!Stat(static_cast<int>(handle_), st))
+        return Failed();
     return static_cast<std::int64_t>(st.st_size);
 }
 
-std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
+TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 {
+    const int fd = static_cast<int>(handle_);
     for (;;) {
-        const ssize_t got = ::read(static_cast<int>(handle_), buffer, length);
+        if (waits_ && !WaitReady(fd, POLLIN))
+            return Failed();
+        const ssize_t got = ::read(fd, buffer, length);
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (errno != EINTR || InterruptSignal() != 0) {
-            RecordSystemFailure();
-            return std::nullopt;
-        }
+        if (errno != EINTR || InterruptSignal() != 0)
+            return Failed();
     }
 }
 
-std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
-                                                  std::size_t length)
+TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
+                                                std::size_t length)
 {
     for (;;) {
         const ssize_t got = ::pread(static_cast<int>(handle_), buffer, length, offset);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
-            return std::nullopt;
+            return Failed();
     }
 }
 
-bool TExclusiveFile::Write(const void* data, std::size_t length)
+TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
 {
+    const int fd = static_cast<int>(handle_);
     auto* next = static_cast<const unsigned char*>(data);
     while (length > 0) {
-        const ssize_t put = ::write(static_cast<int>(handle_), next, length);
+        if (waits_ && !WaitReady(fd, POLLOUT))
+            return Failed();
+        const ssize_t put = ::write(fd, next, length);
         if (put < 0 && errno == EINTR && InterruptSignal() == 0)
             continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            RecordSystemFailure();
-            return false;
-        }
+        if (put <= 0)
+            return Failed(put == 0 ? SystemReason(EIO) : SystemReason());
         next += put;
         length -= static_cast<std::size_t>(put);
         Written(put);
     }
-    return true;
+    return {};
 }
 
-std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile& input, std::size_t length)
+TFileResult<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile& input, std::size_t length)
 {
 #ifdef __linux__
     for (;;) {
@@ -294,19 +325,20 @@ std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile& input, std::
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0)
-            return std::nullopt;
+            return Failed();
         Written(copied);
         return static_cast<std::size_t>(copied);
     }
 #else
     (void)input, (void)length;
-    return std::nullopt;
+    return Failed("not copied inside the system here");
 #endif
 }
 
-bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
+TFileResult<void> TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
 {
     constexpr std::size_t Batch = 1024; // IOV_MAX on Linux
+    const int fd = static_cast<int>(handle_);
     iovec vectors[Batch];
     while (count > 0) {
         const std::size_t n = std::min(count, Batch);
@@ -315,12 +347,12 @@ bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
             vectors[i] = {const_cast<void*>(pieces[i].data), pieces[i].length};
             total += pieces[i].length;
         }
-        ssize_t put = ::writev(static_cast<int>(handle_), vectors, static_cast<int>(n));
+        if (waits_ && !WaitReady(fd, POLLOUT))
+            return Failed();
+        ssize_t put = ::writev(fd, vectors, static_cast<int>(n));
         if (put < 0) {
-            if (errno != EINTR || InterruptSignal() != 0) {
-                RecordSystemFailure();
-                return false;
-            }
+            if (errno != EINTR || InterruptSignal() != 0)
+                return Failed();
             put = 0;
         }
         Written(put);
@@ -329,15 +361,17 @@ bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
             for (std::size_t i = 0; i < n; ++i) {
                 const std::size_t done = std::min(skip, pieces[i].length);
                 skip -= done;
-                if (!Write(static_cast<const unsigned char*>(pieces[i].data) + done,
-                           pieces[i].length - done))
-                    return false;
+                TFileResult<void> rest =
+                    Write(static_cast<const unsigned char*>(pieces[i].data) + done,
+                          pieces[i].length - done);
+                if (!rest)
+                    return rest;
             }
         }
         pieces += n;
         count -= n;
     }
-    return true;
+    return {};
 }
 
 void TExclusiveFile::Written(std::int64_t count)
@@ -357,34 +391,34 @@ void TExclusiveFile::Written(std::int64_t count)
 #endif
 }
 
-void TExclusiveFile::Discard(const std::string& path)
+TOutputFate TExclusiveFile::Discard()
 {
-    if (!stream_)
-        EmptyAndRemove(static_cast<int>(handle_), path);
+    if (stream_ || !EmptyAndRemove(static_cast<int>(handle_), name_))
+        return TOutputFate::Incomplete;
+    return TOutputFate::Removed;
 }
 
-bool TExclusiveFile::Close()
+TFileResult<void> TExclusiveFile::Close()
 {
     if (handle_ == NoHandle)
-        return true;
+        return {};
     const int fd = static_cast<int>(std::exchange(handle_, NoHandle));
     if (::close(fd) == 0)
-        return true;
-    RecordSystemFailure();
-    return false;
+        return {};
+    return Failed();
 }
 
-bool TExclusiveFile::CloseOrDiscard(const std::string& path)
+TFileResult<void> TExclusiveFile::CloseOrDiscard()
 {
     if (handle_ == NoHandle)
-        return true;
+        return {};
     // NFS and FUSE report write errors that they deferred when the file is closed. A second
     // descriptor keeps the file within reach, so that such an output can still be discarded.
     const int spare = stream_ ? -1 : ::fcntl(static_cast<int>(handle_), F_DUPFD_CLOEXEC, 3);
-    const bool closed = Close();
+    TFileResult<void> closed = Close();
     if (spare >= 0) {
         if (!closed)
-            EmptyAndRemove(spare, path);
+            EmptyAndRemove(spare, name_);
         ::close(spare);
     }
     return closed;

@@ -1,12 +1,13 @@
 #include "files/ExclusiveFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <windows.h>
 
-#include "files/FailureReason.h"
 #include "files/WidePath.h"
 
 // A share mode of 0 is the exclusive hold: every other open of the file fails at once with a
@@ -36,12 +37,6 @@ void EmptyAndRemove(HANDLE handle)
     ::SetEndOfFile(handle);
     FILE_DISPOSITION_INFO disposition{TRUE};
     ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
-}
-
-std::nullopt_t Failed()
-{
-    RecordSystemFailure();
-    return std::nullopt;
 }
 
 // A file's identity: its volume's serial number and its ID on that volume.
@@ -85,20 +80,16 @@ bool SameFile(HANDLE a, HANDLE b)
     return sameVolume && std::memcmp(ia.id.Identifier, ib.id.Identifier, sizeof ia.id) == 0;
 }
 
-// Records the reason for a path that could not be opened; a folder says so.
-std::nullopt_t FailedToOpen(const std::wstring& path)
+// The reason a path could not be opened; a folder says so.
+std::string OpenReason(const std::wstring& path)
 {
     const DWORD code = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        RecordFailure("Is a directory");
-        return std::nullopt;
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return "Is a directory";
     ::SetLastError(code);
-    return Failed();
+    return SystemReason();
 }
-
-constexpr const char* SameAsInput = "the same file as the input";
 
 // After a sharing violation: true when `path` names the file open as `input`. An open that asks
 // for no access at all is not refused by share modes.
@@ -116,26 +107,28 @@ bool NamesInput(const std::wstring& path, HANDLE input)
 
 } // namespace
 
-std::optional<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
+TFileResult<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
 {
     const std::wstring wide = WidePath(path);
     const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return FailedToOpen(wide);
-    TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
-    if (!IsDisk(handle) || IsFolder(handle)) {
-        RecordFailure(IsFolder(handle) ? "Is a directory" : "not a regular file");
-        return std::nullopt;
-    }
+        return TFileFailure{TFileStep::Open, path, OpenReason(wide)};
+    TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle), path, TFileStep::Read);
+    if (!IsDisk(handle) || IsFolder(handle))
+        return TFileFailure{TFileStep::Open, path,
+                            IsFolder(handle) ? "Is a directory" : "not a regular file"};
     return file;
 }
 
-std::optional<TExclusiveFile>
+TFileResult<TExclusiveFile>
 TExclusiveFile::CreateForWriting(const std::string& path,
                                  const std::function<void()>& whileEmptying,
                                  const TExclusiveFile* input)
 {
+    auto failed = [&](std::string reason) {
+        return TFileFailure{TFileStep::Create, path, std::move(reason)};
+    };
     // DELETE access lets Discard remove the file through the handle it holds.
     const std::wstring wide = WidePath(path);
     const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
@@ -143,21 +136,17 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_SHARING_VIOLATION && input != nullptr &&
-            NamesInput(wide, Native(input->handle_))) {
-            RecordFailure(SameAsInput);
-            return std::nullopt;
-        }
+            NamesInput(wide, Native(input->handle_)))
+            return failed(SameAsInput);
         ::SetLastError(code);
-        return FailedToOpen(wide);
+        return failed(OpenReason(wide));
     }
-    TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle));
-    if (input != nullptr && file.SameFileAs(*input)) {
-        RecordFailure(SameAsInput);
-        return std::nullopt;
-    }
+    TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle), path, TFileStep::Write);
+    if (input != nullptr && file.SameFileAs(*input))
+        return failed(SameAsInput);
     LARGE_INTEGER size{};
     if (IsDisk(handle) && !::GetFileSizeEx(handle, &size))
-        return Failed();
+        return failed(SystemReason());
     // Freeing a large file's space takes a while, so it is done from the end in slices.
     constexpr LONGLONG Slice = 8LL << 20;
     for (LONGLONG left = IsDisk(handle) ? size.QuadPart : 0; left > 0;) {
@@ -165,7 +154,7 @@ TExclusiveFile::CreateForWriting(const std::string& path,
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = left;
         if (!::SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
-            return Failed();
+            return failed(SystemReason());
         if (left > 0 && whileEmptying)
             whileEmptying();
     }
@@ -188,16 +177,23 @@ std::optional<std::intptr_t> DuplicateStream(DWORD which)
 
 } // namespace
 
-std::optional<TExclusiveFile> TExclusiveFile::StandardInput()
+TFileResult<TExclusiveFile> TExclusiveFile::Stdin()
 {
     const auto handle = DuplicateStream(STD_INPUT_HANDLE);
-    return handle ? std::optional(TExclusiveFile(*handle, true)) : Failed();
+    if (!handle)
+        return TFileFailure{TFileStep::Open, StdinName, SystemReason()};
+    return TExclusiveFile(*handle, StdinName, TFileStep::Read, true);
 }
 
-std::optional<TExclusiveFile> TExclusiveFile::StandardOutput()
+TFileResult<TExclusiveFile> TExclusiveFile::Stdout(const TExclusiveFile* input)
 {
     const auto handle = DuplicateStream(STD_OUTPUT_HANDLE);
-    return handle ? std::optional(TExclusiveFile(*handle, true)) : Failed();
+    if (!handle)
+        return TFileFailure{TFileStep::Create, StdoutName, SystemReason()};
+    TExclusiveFile file(*handle, StdoutName, TFileStep::Write, true);
+    if (input != nullptr && file.SameFileAs(*input))
+        return TFileFailure{TFileStep::Create, StdoutName, SameAsInput};
+    return file;
 }
 
 bool TExclusiveFile::SameFileAs(const TExclusiveFile& other) const
@@ -210,7 +206,7 @@ bool TExclusiveFile::IsRegularFile() const
     return !stream_ && IsDisk(Native(handle_)) && !IsFolder(Native(handle_));
 }
 
-std::optional<std::int64_t> TExclusiveFile::Size() const
+TFileResult<std::int64_t> TExclusiveFile::Size() const
 {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(Native(handle_), &size))
@@ -218,23 +214,26 @@ std::optional<std::int64_t> TExclusiveFile::Size() const
     return static_cast<std::int64_t>(size.QuadPart);
 }
 
-std::optional<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
+TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
-    if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr))
-        return ::GetLastError() == ERROR_BROKEN_PIPE ? std::optional<std::size_t>(0) : Failed();
-    return got;
+    if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr)) {
+        if (::GetLastError() == ERROR_BROKEN_PIPE)
+            return std::size_t{0};
+        return Failed();
+    }
+    return std::size_t{got};
 }
 
-std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
-                                                  std::size_t length)
+TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
+                                                std::size_t length)
 {
     // On a handle opened for synchronous access, ReadFile with an offset moves the file pointer
     // too, so it is put back afterwards.
     LARGE_INTEGER here{}, none{};
     if (!::SetFilePointerEx(Native(handle_), none, &here, FILE_CURRENT))
-        return std::nullopt;
+        return Failed();
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
@@ -242,63 +241,69 @@ std::optional<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buf
     DWORD got = 0;
     const bool read = ::ReadFile(Native(handle_), buffer, want, &got, &at) ||
                       ::GetLastError() == ERROR_HANDLE_EOF;
-    if (!::SetFilePointerEx(Native(handle_), here, nullptr, FILE_BEGIN) || !read)
-        return std::nullopt;
-    return got;
+    const std::string reason = read ? std::string() : SystemReason();
+    if (!::SetFilePointerEx(Native(handle_), here, nullptr, FILE_BEGIN))
+        return Failed();
+    if (!read)
+        return Failed(reason);
+    return std::size_t{got};
 }
 
-std::optional<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
+TFileResult<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
 {
-    return std::nullopt; // Read and Write do the copy
+    return Failed("not copied inside the system here"); // Read and Write do the copy
 }
 
-bool TExclusiveFile::Write(const void* data, std::size_t length)
+TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
 {
     auto* next = static_cast<const unsigned char*>(data);
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
-        if (!::WriteFile(Native(handle_), next, want, &put, nullptr) || put == 0) {
-            RecordSystemFailure();
-            return false;
-        }
+        if (!::WriteFile(Native(handle_), next, want, &put, nullptr))
+            return Failed();
+        // A call that succeeded without writing leaves no error code of its own.
+        if (put == 0)
+            return Failed(SystemReason(EIO));
         next += put;
         length -= put;
     }
-    return true;
+    return {};
 }
 
 // WriteFileGather wants whole unbuffered pages, so the pieces go one by one.
-bool TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
+TFileResult<void> TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        if (!Write(pieces[i].data, pieces[i].length))
-            return false;
+        TFileResult<void> written = Write(pieces[i].data, pieces[i].length);
+        if (!written)
+            return written;
     }
-    return true;
+    return {};
 }
 
-void TExclusiveFile::Discard(const std::string& /*path*/)
+TOutputFate TExclusiveFile::Discard()
 {
     // The handle names the very file that was created, so no name has to be looked up again.
-    if (!stream_)
-        EmptyAndRemove(Native(handle_));
+    if (stream_ || !IsDisk(Native(handle_)))
+        return TOutputFate::Incomplete;
+    EmptyAndRemove(Native(handle_));
+    return TOutputFate::Removed;
 }
 
-bool TExclusiveFile::Close()
+TFileResult<void> TExclusiveFile::Close()
 {
     if (handle_ == NoHandle)
-        return true;
+        return {};
     if (::CloseHandle(Native(std::exchange(handle_, NoHandle))))
-        return true;
-    RecordSystemFailure();
-    return false;
+        return {};
+    return Failed();
 }
 
-bool TExclusiveFile::CloseOrDiscard(const std::string& /*path*/)
+TFileResult<void> TExclusiveFile::CloseOrDiscard()
 {
     if (handle_ == NoHandle)
-        return true;
+        return {};
     // A second handle keeps the file within reach, so that it can still be discarded when
     // closing reports an error.
     const HANDLE process = ::GetCurrentProcess();
@@ -306,7 +311,7 @@ bool TExclusiveFile::CloseOrDiscard(const std::string& /*path*/)
     if (stream_ || !::DuplicateHandle(process, Native(handle_), process, &spare, 0, FALSE,
                                       DUPLICATE_SAME_ACCESS))
         spare = nullptr;
-    const bool closed = Close();
+    TFileResult<void> closed = Close();
     if (spare != nullptr) {
         if (!closed)
             EmptyAndRemove(spare);

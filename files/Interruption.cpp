@@ -2,11 +2,16 @@
 
 #include <atomic>
 #include <csignal>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -49,10 +54,19 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
 
 #else
 
+// The self-pipe: the handler writes a byte, which is never read, so that the read end stays
+// readable for the rest of the process.
+int wakeRead = -1;
+int wakeWrite = -1;
+
 void OnSignal(int signal)
 {
     int expected = 0;
     interruptSignal.compare_exchange_strong(expected, signal);
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1); // full already: fine
+    errno = saved;
 }
 
 #endif
@@ -63,10 +77,20 @@ void InstallInterruptHandlers()
 {
 #ifdef _WIN32
     // A process started with Ctrl+C ignored is never told of it, so nothing needs checking here.
+    if (mainThread != nullptr)
+        return;
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
                       &mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
     ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 #else
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wakeRead = ends[0];
+        wakeWrite = ends[1];
+    }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
         if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
@@ -85,3 +109,7 @@ void InstallInterruptHandlers()
 }
 
 int InterruptSignal() { return interruptSignal.load(); }
+
+#ifndef _WIN32
+int InterruptWaitDescriptor() { return wakeRead; }
+#endif

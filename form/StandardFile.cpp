@@ -10,10 +10,7 @@
 #include <future>
 #include <optional>
 
-#include "files/ExclusiveFile.h"
-#include "files/FailureReason.h"
-#include "files/FileExists.h"
-#include "patch/PatchText.h"
+#include "patch/RunFiles.h"
 #include "standard/StandardCopy.h"
 
 namespace {
@@ -33,10 +30,9 @@ TResult WhileHandlingEvents(const TPatchServices& services, std::function<TResul
 // the window's texts already.
 [[noreturn]] void RaiseForWindow(const EPatchError& failure, const std::string& InputPath)
 {
-    const std::string message = failure.what();
-    if (failure.Text() != nullptr || message.starts_with("ファイル "))
+    if (failure.Failure() != nullptr)
         throw;
-    throw EPatchError(StandardRefusal(message, InputPath));
+    throw EPatchError(StandardRefusal(failure.what(), InputPath));
 }
 
 } // namespace
@@ -44,19 +40,11 @@ TResult WhileHandlingEvents(const TPatchServices& services, std::function<TResul
 void StandardFile(const std::string& InputPath, const std::string& OutputPath,
                   const TPatchServices& services)
 {
-    if (!FileExists(InputPath))
+    std::optional<TRunFiles> files = OpenRunFiles(InputPath, OutputPath, services);
+    if (!files)
         return;
-
-    std::optional<TExclusiveFile> input = TExclusiveFile::OpenForReading(InputPath);
-    if (!input)
-        throw EPatchError(PatchText::CannotOpen, InputPath, FailureReason());
-    std::optional<TExclusiveFile> output =
-        TExclusiveFile::CreateForWriting(OutputPath, services.ProcessMessages, &*input);
-    if (!output) {
-        const std::string reason = FailureReason();
-        input->Close();
-        throw EPatchError(PatchText::CannotCreate, OutputPath, reason);
-    }
+    TExclusiveFile& input = files->input;
+    TExclusiveFile& output = files->output;
 
     // The worker's copy has nobody to hand events to: this thread handles them meanwhile.
     const TPatchServices quiet{.ProcessMessages = [] {}, .ShowMessage = {}};
@@ -66,12 +54,12 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
         plan = WhileHandlingEvents<TStandardPlan>(services, [&] {
             TStandardPlan planned;
             try {
-                planned = PlanStandard(*input, InputPath, options);
+                planned = PlanStandard(input, InputPath, options);
             } catch (...) {
-                output->Discard(OutputPath);
+                (void)output.Discard();
                 throw;
             }
-            StandardCopyAndClose(*input, InputPath, *output, OutputPath, planned, options, quiet);
+            StandardCopyAndClose(input, InputPath, output, OutputPath, planned, options, quiet);
             return planned;
         });
     } catch (const EPatchInterrupted&) {

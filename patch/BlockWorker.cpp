@@ -1,10 +1,8 @@
 #include "patch/BlockWorker.h"
 
-#include "files/FailureReason.h"
+#include <system_error>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
+#include "files/BlockedSignals.h"
 
 // Each side sleeps only when it has nothing to do. The worker is woken as soon as a block is
 // there, so that it never idles while there is work; the reader, once it had to wait for room,
@@ -12,7 +10,7 @@
 // between threads once per half ring rather than once per block.
 
 TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
-                           std::function<bool(TPatchBlock&)> take, std::function<bool()> finish)
+                           std::function<void(TPatchBlock&)> take, std::function<void()> finish)
     : memory_((TBlockWriter::Room + blockSize) * (threaded ? blocks : 1)),
       ring_(threaded ? blocks : 1), take_(std::move(take)), finish_(std::move(finish))
 {
@@ -20,17 +18,14 @@ TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threa
         ring_[i].data = memory_.data() + i * (TBlockWriter::Room + blockSize) + TBlockWriter::Room;
     if (!threaded)
         return;
-#ifndef _WIN32
     // The thread starts with every signal blocked, so that a signal never interrupts it instead
     // of a read waiting on the reading thread.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-#endif
-    thread_ = std::thread([this] { Run(); });
-#ifndef _WIN32
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-#endif
+    TBlockedSignals blocked;
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): the blocks are taken on the calling thread.
+    }
 }
 
 TBlockWorker::~TBlockWorker()
@@ -45,21 +40,25 @@ TBlockWorker::~TBlockWorker()
     thread_.join();
 }
 
-TPatchBlock* TBlockWorker::Next()
+void TBlockWorker::RaiseFailure()
+{
+    std::exception_ptr failure = failure_;
+    std::rethrow_exception(failure);
+}
+
+TPatchBlock& TBlockWorker::Next()
 {
     std::unique_lock lock(mutex_);
     if (filled_ - taken_ == ring_.size()) {
         readerWaits_ = true;
-        roomMade_.wait(lock, [this] { return failed_ || filled_ - taken_ <= ring_.size() / 2; });
+        roomMade_.wait(lock, [this] { return failure_ || filled_ - taken_ <= ring_.size() / 2; });
         readerWaits_ = false;
     }
-    if (failed_) {
-        RecordFailure(reason_);
-        return nullptr;
-    }
+    if (failure_)
+        RaiseFailure();
     TPatchBlock& block = ring_[filled_ % ring_.size()];
     block.length = 0;
-    return &block;
+    return block;
 }
 
 void TBlockWorker::Submit()
@@ -68,52 +67,56 @@ void TBlockWorker::Submit()
     ++filled_;
     if (!thread_.joinable()) {
         lock.unlock();
-        Step();
+        if (!Step())
+            RaiseFailure();
     } else if (workerWaits_) {
         lock.unlock();
         blocksReady_.notify_one();
     }
 }
 
-bool TBlockWorker::Finish()
+void TBlockWorker::Finish()
 {
     std::unique_lock lock(mutex_);
     finishing_ = true;
     if (!thread_.joinable()) {
         lock.unlock();
-        return failed_ || done_ ? !failed_ : Step();
+        if (failure_ || (!done_ && !Step()))
+            RaiseFailure();
+        return;
     }
     blocksReady_.notify_one();
     readerWaits_ = true;
-    roomMade_.wait(lock, [this] { return failed_ || done_; });
+    roomMade_.wait(lock, [this] { return failure_ || done_; });
     readerWaits_ = false;
-    if (failed_)
-        RecordFailure(reason_);
-    return !failed_;
+    if (failure_)
+        RaiseFailure();
 }
 
 bool TBlockWorker::Step()
 {
     std::unique_lock lock(mutex_);
-    bool ok = true;
-    if (taken_ < filled_) {
-        TPatchBlock& block = ring_[taken_ % ring_.size()];
-        lock.unlock();
-        ok = take_(block);
-        lock.lock();
-        if (ok)
+    try {
+        if (taken_ < filled_) {
+            TPatchBlock& block = ring_[taken_ % ring_.size()];
+            lock.unlock();
+            take_(block);
+            lock.lock();
             ++taken_;
-    } else { // finishing, and every block is taken
-        lock.unlock();
-        ok = !finish_ || finish_();
-        lock.lock();
-        done_ = ok;
+        } else { // finishing, and every block is taken
+            lock.unlock();
+            if (finish_)
+                finish_();
+            lock.lock();
+            done_ = true;
+        }
+        return true;
+    } catch (...) {
+        if (!lock.owns_lock())
+            lock.lock();
+        failure_ = std::current_exception();
+        return false;
     }
-    if (!ok) {
-        failed_ = true;
-        reason_ = FailureReason();
-    }
-    return ok;
 }
 
 void TBlockWorker::Run()
@@ -129,9 +132,9 @@ void TBlockWorker::Run()
         lock.unlock();
         Step();
         lock.lock();
-        if (readerWaits_ && (failed_ || done_ || filled_ - taken_ <= ring_.size() / 2))
+        if (readerWaits_ && (failure_ || done_ || filled_ - taken_ <= ring_.size() / 2))
             roomMade_.notify_one();
-        if (failed_ || done_) // nothing more to do: wait to be stopped
+        if (failure_ || done_) // nothing more to do: wait to be stopped
             blocksReady_.wait(lock, [this] { return stopping_; });
     }
 }

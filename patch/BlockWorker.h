@@ -3,9 +3,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,38 +17,46 @@
 // whole ring behind.
 //
 // What `take` and `finish` touch belongs to the worker until Finish returns or the object is
-// gone. A failure stops the work; the reader learns of it from Next or Finish, with its reason
-// (FailureReason) recorded on the reader's thread, and ends the run. The worker takes no signals:
-// a request to stop reaches the reading thread, which ends the run.
+// gone. Whatever they raise (EPatchError for a failed write, std::bad_alloc, anything) stops the
+// work and is raised again on the reader's thread by the next Next or Finish, which ends the run
+// as any failure does. The worker takes no signals: a request to stop reaches the reading
+// thread, which ends the run.
 //
-// Without a thread (`threaded` false), Submit takes the block at once on the calling thread.
+// Without a thread (`threaded` false, or when no thread can be started), Submit takes the block
+// at once on the calling thread.
 class TBlockWorker {
 public:
-    // `take` handles one block, `finish` runs after the last one; each returns false on a
-    // failure. Each block has `blockSize` bytes of room, with TBlockWriter::Room before it.
+    // `take` handles one block, `finish` runs after the last one. Each block has `blockSize`
+    // bytes of room, with TBlockWriter::Room before it.
     TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
-                 std::function<bool(TPatchBlock&)> take, std::function<bool()> finish);
+                 std::function<void(TPatchBlock&)> take, std::function<void()> finish);
     // Stops the worker and waits for it; blocks not yet taken are dropped.
     ~TBlockWorker();
     TBlockWorker(const TBlockWorker&) = delete;
     TBlockWorker& operator=(const TBlockWorker&) = delete;
 
-    // The block to fill next, once the worker is done with it; null after a failure.
-    TPatchBlock* Next();
+    // True when the blocks are taken on a thread of their own.
+    bool Threaded() const { return thread_.joinable(); }
+
+    // The block to fill next, once the worker is done with it. Raises the worker's failure.
+    TPatchBlock& Next();
     // Hands the block from Next to the worker.
     void Submit();
-    // Waits until every block handed over is taken and `finish` has run; false after a failure.
-    bool Finish();
+    // Waits until every block handed over is taken and `finish` has run. Raises the worker's
+    // failure.
+    void Finish();
 
 private:
     void Run();
     // Takes the next block, or finishes when there is none; false on a failure.
     bool Step();
+    // Raises the worker's failure on the reader's thread.
+    void RaiseFailure();
 
     std::vector<std::uint8_t> memory_;
     std::vector<TPatchBlock> ring_;
-    std::function<bool(TPatchBlock&)> take_;
-    std::function<bool()> finish_;
+    std::function<void(TPatchBlock&)> take_;
+    std::function<void()> finish_;
 
     std::mutex mutex_;
     std::condition_variable roomMade_;    // for the reader: blocks taken, or the end
@@ -57,9 +65,8 @@ private:
     std::size_t taken_ = 0;               // blocks taken, ever
     bool finishing_ = false;              // no more blocks will come
     bool stopping_ = false;
-    bool failed_ = false;
-    std::string reason_; // FailureReason() of the failure, on the worker's thread
-    bool done_ = false;  // every block is taken, and `finish` has run
+    std::exception_ptr failure_; // what `take` or `finish` raised
+    bool done_ = false;          // every block is taken, and `finish` has run
     bool readerWaits_ = false;
     bool workerWaits_ = false;
     std::thread thread_;

@@ -13,17 +13,23 @@ constexpr std::size_t FewInsertions = 8;
 // Up to this many, it is spread out in place.
 constexpr std::size_t SpreadInsertions = TBlockWriter::Room / Text.size();
 
-// Hands the block to `put` piece by piece: stretches of input with the insertion text between.
-template <typename TPut> bool ForEachPiece(const TPatchBlock& block, TPut&& put)
+// Hands the block to `put` piece by piece: stretches of input with the insertion text between,
+// up to the first failure.
+template <typename TPut> TFileResult<void> ForEachPiece(const TPatchBlock& block, TPut&& put)
 {
     std::size_t written = 0;
     for (std::size_t end : block.after) {
-        if ((end > written && !put(block.data + written, end - written)) ||
-            !put(Text.data(), Text.size()))
-            return false;
+        if (end > written) {
+            if (TFileResult<void> put1 = put(block.data + written, end - written); !put1)
+                return put1;
+        }
+        if (TFileResult<void> put2 = put(Text.data(), Text.size()); !put2)
+            return put2;
         written = end;
     }
-    return block.length == written || put(block.data + written, block.length - written);
+    if (block.length == written)
+        return {};
+    return put(block.data + written, block.length - written);
 }
 
 } // namespace
@@ -56,21 +62,23 @@ void TBlockWriter::Spread(TPatchBlock& block)
     block.spreadLength = block.length + count * Text.size();
 }
 
-bool TBlockWriter::Write(const TPatchBlock& block)
+TFileResult<void> TBlockWriter::Write(const TPatchBlock& block)
 {
-    if (block.spread != nullptr)
-        return gathered_.Flush() && file_.Write(block.spread, block.spreadLength);
-    if (block.after.size() > FewInsertions) {
+    if (block.after.size() > FewInsertions && block.spread == nullptr) {
         return ForEachPiece(block, [this](const void* data, std::size_t length) {
             return gathered_.Write(data, length);
         });
     }
+    if (TFileResult<void> flushed = gathered_.Flush(); !flushed)
+        return flushed;
+    if (block.spread != nullptr)
+        return file_.Write(block.spread, block.spreadLength);
     pieces_.clear();
-    ForEachPiece(block, [this](const void* data, std::size_t length) {
+    (void)ForEachPiece(block, [this](const void* data, std::size_t length) {
         pieces_.push_back({data, length});
-        return true;
+        return TFileResult<void>();
     });
-    return gathered_.Flush() && file_.Write(pieces_.data(), pieces_.size());
+    return file_.Write(pieces_.data(), pieces_.size());
 }
 
-bool TBlockWriter::Flush() { return gathered_.Flush(); }
+TFileResult<void> TBlockWriter::Flush() { return gathered_.Flush(); }

@@ -17,8 +17,8 @@ struct TPatchBlock {
 };
 
 // Writes blocks of input with the insertion text put in where TDirectionPatch::Scan said, in the
-// way that suits each block (measured on 128 KiB blocks, the reader and the writer on two
-// threads):
+// way that suits each block (chosen by measuring with the reader and the writer on two threads;
+// bench/README.md):
 // - few insertions: one gathering write straight from where the block was read;
 // - a few dozen: the reading thread spreads the block out in place (Spread), which is cheap for
 //   it while the block is in its cache, and the writer writes it in one piece: the system copies
@@ -36,9 +36,9 @@ public:
     // the way to write it.
     static void Spread(TPatchBlock& block);
 
-    // False when a write to the file failed.
-    bool Write(const TPatchBlock& block);
-    bool Flush();
+    // The file's failure when a write to it failed.
+    TFileResult<void> Write(const TPatchBlock& block);
+    TFileResult<void> Flush();
 
 private:
     TExclusiveFile& file_;

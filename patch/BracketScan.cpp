@@ -12,8 +12,8 @@
 // the first position where both match. They stop where a whole vector and its next byte no
 // longer fit, and the byte path does the rest.
 //
-// MinGW cannot align the stack for 32-byte vectors, which is harmless as long as none is ever
-// spilled to it: an optimised build keeps them in registers, an unoptimised one would not.
+// Windows builds take SSE2 at most: MinGW cannot align the stack for 32-byte vectors, and nothing
+// in the language keeps the compiler from spilling one there (bench/README.md compares the two).
 
 namespace {
 
@@ -55,7 +55,7 @@ __attribute__((target("sse2"))) const std::uint8_t* FindSse2(const std::uint8_t*
     return FindBytes(p, end);
 }
 
-#if !defined(_WIN32) || defined(__OPTIMIZE__)
+#ifndef _WIN32
 #define VELMORIA_AVX2 1
 
 __attribute__((target("avx2"))) const std::uint8_t* FindAvx2(const std::uint8_t* p,

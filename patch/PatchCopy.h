@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "patch/PatchServices.h"
 
@@ -13,21 +12,20 @@ class TExclusiveFile;
 // the result to `output`, or nowhere when `output` is null (to count insertions).
 //
 // After every block, services.ProcessMessages and services.Progress run. A failure raises
-// EPatchError, CannotRead naming InputPath or CannotWrite naming OutputPath; an input that turns
-// out longer or shorter than its measured size is a read failure. A request to stop the program
-// (InterruptSignal) ends the copy between blocks with EPatchInterrupted. The caller decides what
-// becomes of a begun output. Returns the number of insertions.
-std::int64_t PatchCopy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile* output,
-                       const std::string& OutputPath, const TPatchServices& services);
+// EPatchError with the failing file's failure; an input that turns out longer or shorter than its
+// measured size is a read failure. A request to stop the program (InterruptSignal) ends the copy
+// between blocks with EPatchInterrupted. The caller decides what becomes of a begun output.
+// Returns the number of insertions.
+std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
+                       const TPatchServices& services);
 
 // Runs `copy`, then ends the run: on a failure or an interruption the begun output is discarded
-// (the exception goes on); otherwise the input is closed, then the output, and an error on
-// closing the output is a write failure naming OutputPath, which discards it too.
-void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output, const std::string& OutputPath,
+// and the exception, told what became of the output, goes on; otherwise the input is closed,
+// then the output, and an error on closing the output is a write failure, which discards it too.
+void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
                     const std::function<void()>& copy);
 
 // PatchCopy from `input` into `output`, then the end of a run as CloseAfterCopy does it. Returns
 // the number of insertions.
-std::int64_t PatchAndClose(TExclusiveFile& input, const std::string& InputPath,
-                           TExclusiveFile& output, const std::string& OutputPath,
+std::int64_t PatchAndClose(TExclusiveFile& input, TExclusiveFile& output,
                            const TPatchServices& services);

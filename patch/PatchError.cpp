@@ -3,11 +3,18 @@
 #include "files/Interruption.h"
 #include "patch/PatchText.h"
 
-EPatchError::EPatchError(const char* text, std::string path, std::string reason)
-    : std::runtime_error(PatchText::WithPath(text, path)), text_(text), path_(std::move(path)),
-      reason_(std::move(reason))
+EPatchError::EPatchError(TFileFailure failure)
+    : std::runtime_error(PatchText::WithPath(PatchText::For(failure.step), failure.path)),
+      failure_(std::move(failure))
 {
 }
+
+EPatchError::EPatchError(TFileStep step, std::string path, std::string reason)
+    : EPatchError(TFileFailure{step, std::move(path), std::move(reason)})
+{
+}
+
+EPatchError::EPatchError(const std::string& message) : std::runtime_error(message), plain_(true) {}
 
 EPatchInterrupted::EPatchInterrupted(int signal)
     : EPatchError("interrupted by signal " + std::to_string(signal)), signal_(signal)
@@ -18,6 +25,12 @@ void StopIfInterrupted()
 {
     if (const int signal = InterruptSignal())
         throw EPatchInterrupted(signal);
+}
+
+void Fail(TFileFailure failure)
+{
+    StopIfInterrupted();
+    throw EPatchError(std::move(failure));
 }
 
 std::string ErrorDisplayText(const std::string& message)

@@ -3,25 +3,29 @@
 #include <stdexcept>
 #include <string>
 
-// A failure that the user is told about. Its text is the message alone; whoever shows it adds
-// the full stop (see ErrorDisplayText).
+#include "files/FileFailure.h"
+
+// A failure that the user is told about, carrying the file layer's failure unchanged. Its text
+// (what()) is the window's message alone, one of the PatchText texts with the path in place of
+// %s; whoever shows it adds the full stop (see ErrorDisplayText). velmoria-cli renders the same
+// failure with the name quoted and the reason added.
 class EPatchError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EPatchError(TFileFailure failure);
+    // A failure of the file layer's kind, with a reason of the run's own.
+    EPatchError(TFileStep step, std::string path, std::string reason = {});
+    // A plain message, with no file failure behind it.
+    explicit EPatchError(const std::string& message);
 
-    // One of the PatchText messages with `path` for its %s. `reason` says why, in the system's
-    // words where it has them; the window shows the message alone, velmoria-cli adds the reason.
-    EPatchError(const char* text, std::string path, std::string reason = {});
-
-    // The PatchText message and its path, or null and empty for a plain message.
-    const char* Text() const { return text_; }
-    const std::string& Path() const { return path_; }
-    const std::string& Reason() const { return reason_; }
+    // The failure; null for a plain message.
+    const TFileFailure* Failure() const { return plain_ ? nullptr : &failure_; }
+    // Set by the end of a run, once it has dealt with the begun output.
+    void SetOutputFate(TOutputFate fate) { failure_.output = fate; }
+    TOutputFate OutputFate() const { return failure_.output; }
 
 private:
-    const char* text_ = nullptr;
-    std::string path_;
-    std::string reason_;
+    TFileFailure failure_;
+    bool plain_ = false;
 };
 
 // A run ended because the program was asked to stop (see InterruptSignal). Its output was
@@ -38,6 +42,10 @@ private:
 // Raises EPatchInterrupted when the program has been asked to stop; a copy calls it between
 // blocks and after a read or write that was cut short.
 void StopIfInterrupted();
+
+// Raises the failure, or, when the program was asked to stop (which cuts a waiting read or
+// write short, and is what failed it then), EPatchInterrupted.
+[[noreturn]] void Fail(TFileFailure failure);
 
 // The message as it is shown: with a full stop "." appended unless its last byte sorts at or
 // before "." (so every Japanese message gets one, and a message already ending in "." not twice).

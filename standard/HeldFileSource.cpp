@@ -37,7 +37,7 @@ std::size_t THeldFileSource::ReadAt(std::int64_t offset, char* buffer, std::size
         cacheStart_ = offset - offset % static_cast<std::int64_t>(CacheSize);
         const auto want =
             static_cast<std::size_t>(std::min<std::int64_t>(CacheSize, size_ - cacheStart_));
-        const std::optional<std::size_t> got = file_.ReadAt(cacheStart_, cache_.data(), want);
+        const auto got = file_.ReadAt(cacheStart_, cache_.data(), want);
         if (!got || *got != want) {
             cacheStart_ = -1;
             throw EPatchError(PatchText::WithPath(PatchText::CannotRead, name_));

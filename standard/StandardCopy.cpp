@@ -3,73 +3,67 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <optional>
 #include <thread>
 #include <vector>
 
 #include "files/ExclusiveFile.h"
-#include "files/FailureReason.h"
+#include "patch/CopyLoop.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
-#include "patch/PatchText.h"
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
 
-EPatchError CannotWrite(const std::string& OutputPath)
-{
-    StopIfInterrupted(); // a write that waited was cut short
-    return EPatchError(PatchText::CannotWrite, OutputPath, FailureReason());
-}
+// Ends the copy early once the check of the plan has failed; nobody is told of it.
+struct TCopyStopped {};
 
 // The input's bytes go from file to file inside the system where it can, and through a block of
 // memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
 // Stops early when `stop` is set.
-void Copy(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
-          const std::string& OutputPath, const TStandardPlan& plan, const TPatchServices& services,
-          const std::atomic<bool>& stop)
+void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
+          const TPatchServices& services, const std::atomic<bool>& stop)
 {
     std::vector<char> block;
     bool inSystem = true;
-    TPatchProgress progress{.done = 0, .total = plan.inputSize};
-    while (progress.done < plan.inputSize && !stop) {
-        StopIfInterrupted();
-        const auto want = static_cast<std::size_t>(
-            std::min<std::int64_t>(plan.inputSize - progress.done, BlockSize));
-        std::optional<std::size_t> got = inSystem ? output.CopyFrom(input, want) : std::nullopt;
-        if (!got) {
+    const auto move = [&](std::size_t want) -> std::size_t {
+        if (inSystem) {
+            if (TFileResult<std::size_t> copied = output.CopyFrom(input, want))
+                return *copied;
             inSystem = false;
-            block.resize(BlockSize);
-            got = input.Read(block.data(), want);
-            if (got && *got > 0 && !output.Write(block.data(), *got))
-                throw CannotWrite(OutputPath);
         }
-        if (!got || *got == 0) { // an error, or a file that shrank under the run
-            StopIfInterrupted();
-            throw EPatchError(PatchText::CannotRead, InputPath,
-                              got ? "the file changed during the run" : FailureReason());
+        block.resize(BlockSize);
+        TFileResult<std::size_t> got = input.Read(block.data(), want);
+        if (!got)
+            Fail(got.Failure());
+        if (*got > 0) {
+            if (TFileResult<void> written = output.Write(block.data(), *got); !written)
+                Fail(written.Failure());
         }
-        progress.done += static_cast<std::int64_t>(*got);
+        return *got;
+    };
+    CopyLoop(input, BlockSize, move, [&](const TPatchProgress& progress) {
+        if (stop)
+            throw TCopyStopped{};
         if (services.ProcessMessages)
             services.ProcessMessages();
         if (services.Progress)
-            services.Progress(progress);
-    }
+            services.Progress({.done = progress.done, .total = plan.inputSize});
+    });
 }
 
 // The copy on a thread of its own while the calling thread reads the planned revision back: the
 // check reads the input only at offsets, leaving the copy's position alone, and runs where the
 // plan ran, so that libqpdf's memory freed by the plan serves it again.
 void CopyWhileChecking(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
-                       const std::string& OutputPath, const TStandardPlan& plan,
-                       const TStandardOptions& options, const TPatchServices& services)
+                       const TStandardPlan& plan, const TStandardOptions& options,
+                       const TPatchServices& services)
 {
     std::atomic<bool> stop = false;
     std::exception_ptr copyFailure;
     std::thread copy([&] {
         try {
-            Copy(input, InputPath, output, OutputPath, plan, services, stop);
+            Copy(input, output, plan, services, stop);
         } catch (...) {
             copyFailure = std::current_exception();
         }
@@ -84,8 +78,9 @@ void CopyWhileChecking(TExclusiveFile& input, const std::string& InputPath, TExc
     copy.join();
     if (copyFailure)
         std::rethrow_exception(copyFailure);
-    if (!output.Write(plan.revision.data(), plan.revision.size()))
-        throw CannotWrite(OutputPath);
+    if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
+        !written)
+        Fail(written.Failure());
 }
 
 // The written output, still held, has the planned size and ends with the planned revision, read
@@ -94,15 +89,15 @@ void CheckWritten(TExclusiveFile& output, const std::string& OutputPath, const T
 {
     const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
     const std::string notAsWritten = OutputPath + " does not hold what was written; it was removed";
-    if (output.Size() != written)
+    if (output.Size().value_or(-1) != written)
         throw EPatchError(notAsWritten);
     std::vector<char> block(BlockSize);
     for (std::size_t at = 0; at < plan.revision.size();) {
         const std::size_t want = std::min(block.size(), plan.revision.size() - at);
-        const std::optional<std::size_t> got =
+        TFileResult<std::size_t> got =
             output.ReadAt(plan.inputSize + static_cast<std::int64_t>(at), block.data(), want);
         if (!got)
-            throw EPatchError(PatchText::CannotRead, OutputPath, FailureReason());
+            Fail(got.Failure());
         if (*got != want || plan.revision.compare(at, want, block.data(), want) != 0)
             throw EPatchError(notAsWritten);
         at += want;
@@ -116,8 +111,8 @@ void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
                           const TStandardPlan& plan, const TStandardOptions& options,
                           const TPatchServices& services)
 {
-    CloseAfterCopy(input, output, OutputPath, [&] {
-        CopyWhileChecking(input, InputPath, output, OutputPath, plan, options, services);
+    CloseAfterCopy(input, output, [&] {
+        CopyWhileChecking(input, InputPath, output, plan, options, services);
         // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
         if (output.IsRegularFile())
             CheckWritten(output, OutputPath, plan);

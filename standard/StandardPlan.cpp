@@ -37,7 +37,7 @@ std::string ReadBytes(TExclusiveFile& input, const std::string& name, std::int64
                       std::size_t length)
 {
     std::string bytes(length, '\0');
-    const std::optional<std::size_t> got = input.ReadAt(offset, bytes.data(), length);
+    const auto got = input.ReadAt(offset, bytes.data(), length);
     if (!got)
         throw EPatchError(PatchText::WithPath(PatchText::CannotRead, name));
     bytes.resize(*got);
@@ -339,7 +339,7 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
         throw EPatchError("--standard reads its input out of order, so it needs a file, not " +
                           InputPath);
     TStandardPlan plan;
-    const std::optional<std::int64_t> size = input.Size();
+    const auto size = input.Size();
     if (!size)
         throw EPatchError(PatchText::WithPath(PatchText::CannotRead, InputPath));
     plan.inputSize = *size;

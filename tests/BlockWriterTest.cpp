@@ -34,7 +34,7 @@ TEST(BlockWriter, EveryWayOfWritingABlockGivesTheRulesOutput)
 {
     TTempDir dir;
     const std::string path = dir.Path("out.pdf");
-    std::optional<TExclusiveFile> file = TExclusiveFile::CreateForWriting(path);
+    TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(path);
     ASSERT_TRUE(file);
 
     std::string expected;

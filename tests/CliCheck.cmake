@@ -40,4 +40,10 @@ if(NOT STANDARD)
      OR EXISTS "${WORK}/本-std.pdf")
     message(FATAL_ERROR "--standard without libqpdf (${status}): ${err}")
   endif()
+  # --help works in every build, with any other option.
+  execute_process(COMMAND ${EMULATOR} "${CLI}" --standard --help WORKING_DIRECTORY "${WORK}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT out MATCHES "^Usage: ")
+    message(FATAL_ERROR "--standard --help without libqpdf (${status}): ${err}")
+  endif()
 endif()

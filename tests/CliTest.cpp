@@ -192,6 +192,20 @@ TEST_F(CliTest, UsageHelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("velmoria-cli ", 0), 0u);
 
+    // --help and --version win over anything else on the line, mistakes included.
+    const std::vector<std::vector<std::string>> helped = {
+        {Cli, "--standard", "--help"},
+        {Cli, "--bogus", "--help"},
+        {Cli, "-c", "-o", "d", "a", "-h"},
+        {Cli, "--standard", "-", "out.pdf", "--version"},
+    };
+    for (const auto& args : helped) {
+        const TProgramResult result = RunProgram(args);
+        EXPECT_EQ(result.status, 0) << args[1] << ": " << result.err;
+        EXPECT_EQ(result.out.rfind(args.back() == "--version" ? "velmoria-cli " : "Usage: ", 0), 0u)
+            << args[1];
+    }
+
     const std::vector<std::vector<std::string>> wrong = {
         {Cli},
         {Cli, "a.pdf"},

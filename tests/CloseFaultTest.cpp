@@ -52,7 +52,7 @@ TEST(CloseFault, OnTheOutputDiscardsItUnderEveryName)
         FAIL() << "the error on closing went unnoticed";
     } catch (const EPatchError& error) {
         EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
-        EXPECT_EQ(error.Reason(), "Input/output error");
+        EXPECT_EQ(error.Failure()->reason, "Input/output error");
     }
     EXPECT_TRUE(failingClose.empty()) << "the planned fault was not reached";
     EXPECT_EQ(notices, 0);

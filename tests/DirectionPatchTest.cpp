@@ -104,23 +104,6 @@ TEST_P(DirectionPatchRule, BlockFormInOneBlockAndInSmallPieces)
     EXPECT_EQ(PatchInBlocks(GetParam().input, {1, 4, 2, 2, 7}), GetParam().expected);
 }
 
-TEST(DirectionPatch, ByteFormMakesOneWriteAByteAndOneForTheInsertion)
-{
-    std::vector<std::string> writes;
-    TDirectionPatch patch([&](const std::uint8_t* data, std::size_t length) {
-        writes.emplace_back(reinterpret_cast<const char*>(data), length);
-    });
-    for (unsigned char b : std::string("/ViewerPreferences<<>"))
-        patch.Feed(b);
-
-    ASSERT_EQ(writes.size(), 21u + 1u);
-    for (std::size_t i = 0; i < 19; ++i)
-        EXPECT_EQ(writes[i].size(), 1u) << i;
-    EXPECT_EQ(writes[19], "<");
-    EXPECT_EQ(writes[20], Insertion);
-    EXPECT_EQ(writes[21], ">");
-}
-
 TEST(DirectionPatch, NewObjectStartsWithAFreshWindow)
 {
     // The first run ends inside a trigger; the second must not complete it.

@@ -14,7 +14,7 @@ TEST(ExclusiveFileTest, ReadAtLeavesTheSequentialPositionAlone)
 {
     TTempDir dir;
     WriteFile(dir.Path("in.pdf"), "0123456789");
-    std::optional<TExclusiveFile> file = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
+    TFileResult<TExclusiveFile> file = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
     ASSERT_TRUE(file);
     char buffer[8] = {};
     EXPECT_EQ(file->Read(buffer, 2), 2u);
@@ -25,26 +25,29 @@ TEST(ExclusiveFileTest, ReadAtLeavesTheSequentialPositionAlone)
     EXPECT_EQ(std::string(buffer, 3), "234");
 }
 
-TEST(ExclusiveFileTest, CopyFromCopiesInTheSystemOrDeclinesHavingCopiedNothing)
+// Linux copies inside the system; elsewhere the copy is declined having copied nothing, and the
+// caller reads and writes instead.
+TEST(ExclusiveFileTest, CopyFromCopiesInTheSystemWhereItCan)
 {
     TTempDir dir;
     WriteFile(dir.Path("in.pdf"), "0123456789");
-    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
-    std::optional<TExclusiveFile> out = TExclusiveFile::CreateForWriting(dir.Path("out.pdf"));
+    TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(dir.Path("in.pdf"));
+    TFileResult<TExclusiveFile> out = TExclusiveFile::CreateForWriting(dir.Path("out.pdf"));
     ASSERT_TRUE(in && out);
     char buffer[8] = {};
     EXPECT_EQ(in->Read(buffer, 2), 2u);
-    const std::optional<std::size_t> copied = out->CopyFrom(*in, 5);
+    const TFileResult<std::size_t> copied = out->CopyFrom(*in, 5);
     EXPECT_EQ(in->Read(buffer, 3), 3u);
     EXPECT_TRUE(out->Close());
-    if (copied) { // Linux
-        EXPECT_EQ(*copied, 5u);
-        EXPECT_EQ(std::string(buffer, 3), "789");
-        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "23456");
-    } else {
-        EXPECT_EQ(std::string(buffer, 3), "234");
-        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "");
-    }
+#ifdef __linux__
+    EXPECT_EQ(copied, 5u);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "23456");
+#else
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(std::string(buffer, 3), "234");
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "");
+#endif
 }
 
 } // namespace

@@ -3,11 +3,17 @@
 // signalled as a separate process.
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "files/ExclusiveFile.h"
 #include "files/Interruption.h"
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
@@ -39,6 +45,50 @@ TEST(Interrupt, EndsTheRunBetweenBlocksAndRemovesTheOutput)
     EXPECT_EQ(notices, 0);
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_EQ(ReadFile(input), content);
+}
+
+// A request to stop that comes after the run's last look at it but before a read of an idle
+// pipe (or a write to a full one) begins: the call ends at once instead of waiting for input that
+// may never come. Each case runs in a child process of its own, since a request stays noted; a
+// call that waits is ended there by SIGALRM, which fails the case.
+TEST(Interrupt, ARequestJustBeforeAWaitingReadOrWriteEndsIt)
+{
+    auto idleStdin = [] {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[0], 0) != 0) // the write end stays open, idle
+            std::_Exit(2);
+        return TExclusiveFile::Stdin();
+    };
+    auto fullStdout = [] {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) // the read end stays open, unread
+            std::_Exit(2);
+        ::fcntl(1, F_SETFL, O_NONBLOCK);
+        const std::string filler(4096, 'x');
+        while (::write(1, filler.data(), filler.size()) > 0) {
+        }
+        ::fcntl(1, F_SETFL, 0);
+        return TExclusiveFile::Stdout();
+    };
+    const struct {
+        const char* what;
+        std::function<TFileResult<TExclusiveFile>()> open;
+        bool read;
+    } cases[] = {{"read", idleStdin, true}, {"write", fullStdout, false}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                ::alarm(20);
+                TFileResult<TExclusiveFile> stream = c.open();
+                InstallInterruptHandlers();
+                std::raise(SIGINT);
+                char byte = 'x';
+                const bool failed = c.read ? !stream->Read(&byte, 1) : !stream->Write(&byte, 1);
+                std::_Exit(failed && InterruptSignal() == SIGINT ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.what;
+    }
 }
 
 #ifdef VELMORIA_WINDOW_PROGRAM

@@ -23,8 +23,10 @@ TLockHolder::TLockHolder(const std::string& path, TKind kind)
         std::optional<TExclusiveFile> held; // held until the child ends
         bool holding = false;
         if (kind == TKind::Program) {
-            held = TExclusiveFile::OpenForReading(path);
-            holding = held.has_value();
+            TFileResult<TExclusiveFile> opened = TExclusiveFile::OpenForReading(path);
+            holding = static_cast<bool>(opened);
+            if (opened)
+                held.emplace(std::move(*opened));
         } else {
             const int fd = ::open(path.c_str(), O_RDWR);
             holding = fd >= 0 && ::lockf(fd, F_TLOCK, 0) == 0;

@@ -15,6 +15,7 @@
 #include "patch/DirectionPatch.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
+#include "patch/PatchText.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/LockHolder.h"
 #include "tests/TempDir.h"
@@ -100,52 +101,53 @@ TEST_F(PatchFileTest, InputNamingNoFileEndsSilently)
     EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(PatchFileTest, InputThatIsNoRegularFileIsRefusedWithoutWaiting)
+// Failures before a byte is copied: the window's text names the file, the failure carries the
+// reason, and nothing is created, emptied or shown. None of them waits (a FIFO without a writer,
+// a file held elsewhere).
+TEST_F(PatchFileTest, FailuresToOpenOrCreateTellWhyAndTouchNothing)
 {
+    WriteFile(input, Pdf);
     const std::string fifo = dir.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/null")}) {
-        EXPECT_EQ(Run(path, output), "ファイル " + path + " は開けません");
-        EXPECT_FALSE(fs::exists(output));
-    }
-}
-
-TEST_F(PatchFileTest, InputHeldByAnotherProcessCannotBeOpened)
-{
-    WriteFile(input, Pdf);
-    TLockHolder holder(input);
-    EXPECT_EQ(Run(input, output), "ファイル " + input + " は開けません");
-    EXPECT_FALSE(fs::exists(output));
-}
-
-TEST_F(PatchFileTest, OutputHeldByAnotherProcessCannotBeCreatedAndKeepsItsBytes)
-{
-    WriteFile(input, Pdf);
-    WriteFile(output, "held");
-    TLockHolder holder(output);
-    EXPECT_EQ(Run(input, output), "ファイル " + output + " を作成できません");
-    EXPECT_EQ(ReadFile(output), "held");
-}
-
-TEST_F(PatchFileTest, OutputThatCannotBeCreated)
-{
-    WriteFile(input, Pdf);
     fs::create_directory(dir.Path("folder"));
-    EXPECT_EQ(Run(input, ""), "ファイル  を作成できません");
-    for (const std::string& path : {dir.Path("missing/out.pdf"), dir.Path("folder")})
-        EXPECT_EQ(Run(input, path), "ファイル " + path + " を作成できません");
-    EXPECT_TRUE(recorder.notices.empty());
-}
-
-TEST_F(PatchFileTest, OutputNamingTheInputFailsAndTheInputKeepsEveryByte)
-{
-    WriteFile(input, Pdf);
     fs::create_symlink(input, dir.Path("symlink.pdf"));
     fs::create_hard_link(input, dir.Path("hardlink.pdf"));
-    for (const std::string& same : {input, dir.Path("symlink.pdf"), dir.Path("hardlink.pdf")}) {
-        EXPECT_EQ(Run(input, same), "ファイル " + same + " を作成できません");
-        EXPECT_EQ(ReadFile(input), Pdf) << same;
+    WriteFile(dir.Path("held-in.pdf"), Pdf);
+    WriteFile(dir.Path("held-out.pdf"), "held");
+    TLockHolder heldInput(dir.Path("held-in.pdf"));
+    TLockHolder heldOutput(dir.Path("held-out.pdf"));
+    const std::string Open = "ファイル %s は開けません", Create = "ファイル %s を作成できません";
+
+    const struct {
+        std::string from, to, text, reason;
+    } cases[] = {
+        {fifo, output, Open, "not a regular file"},
+        {"/dev/null", output, Open, "not a regular file"},
+        {dir.Path("held-in.pdf"), output, Open, "held by another program"},
+        {input, dir.Path("held-out.pdf"), Create, "held by another program"},
+        {input, "", Create, "No such file or directory"},
+        {input, dir.Path("missing/out.pdf"), Create, "No such file or directory"},
+        {input, dir.Path("folder"), Create, "Is a directory"},
+        {input, input, Create, "the same file as the input"},
+        {input, dir.Path("symlink.pdf"), Create, "the same file as the input"},
+        {input, dir.Path("hardlink.pdf"), Create, "the same file as the input"},
+    };
+    for (const auto& c : cases) {
+        const std::string named = c.text == Open ? c.from : c.to;
+        try {
+            PatchFile(c.from, c.to, recorder.Services());
+            ADD_FAILURE() << c.from << " -> " << c.to << ": no failure";
+        } catch (const EPatchError& error) {
+            EXPECT_EQ(error.what(), PatchText::WithPath(c.text.c_str(), named)) << c.to;
+            ASSERT_NE(error.Failure(), nullptr);
+            EXPECT_EQ(error.Failure()->reason, c.reason) << c.from << " -> " << c.to;
+            EXPECT_EQ(error.OutputFate(), TOutputFate::Untouched);
+        }
+        EXPECT_EQ(ReadFile(input), Pdf) << c.to;
     }
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(ReadFile(dir.Path("held-out.pdf")), "held");
+    EXPECT_TRUE(recorder.notices.empty());
 }
 
 TEST_F(PatchFileTest, AFailedRunLeavesNoFileOpenSoACorrectedRunSucceeds)
@@ -153,7 +155,7 @@ TEST_F(PatchFileTest, AFailedRunLeavesNoFileOpenSoACorrectedRunSucceeds)
     WriteFile(input, Pdf);
     ASSERT_NE(Run(input, dir.Path("missing/out.pdf")), std::nullopt);
     // Both files are free again: another holder can take them at once.
-    EXPECT_TRUE(TExclusiveFile::OpenForReading(input).has_value());
+    EXPECT_TRUE(TExclusiveFile::OpenForReading(input));
     EXPECT_EQ(Run(input, output), std::nullopt);
     EXPECT_EQ(ReadFile(output), Patched);
 }
@@ -163,8 +165,8 @@ TEST_F(PatchFileTest, FilesAreHeldForTheWholeRun)
     WriteFile(input, Pdf);
     bool checked = false;
     recorder.onEvents = [&] {
-        EXPECT_FALSE(TExclusiveFile::OpenForReading(input).has_value());
-        EXPECT_FALSE(TExclusiveFile::CreateForWriting(output).has_value());
+        EXPECT_FALSE(TExclusiveFile::OpenForReading(input));
+        EXPECT_FALSE(TExclusiveFile::CreateForWriting(output));
         checked = true;
     };
     EXPECT_EQ(Run(input, output), std::nullopt);
@@ -224,9 +226,9 @@ TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
     EXPECT_EQ(fs::file_size(output), expected.size());
 
     // Counting scans on the worker thread instead: the same number.
-    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
+    TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
     ASSERT_TRUE(in);
-    EXPECT_EQ(PatchCopy(*in, input, nullptr, {}, recorder.Services()), rule.Insertions());
+    EXPECT_EQ(PatchCopy(*in, nullptr, recorder.Services()), rule.Insertions());
 }
 
 TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)
@@ -285,7 +287,8 @@ TEST_F(PatchFileTest, WriteFailureOfARegularFileStopsTheCopyAndRemovesTheOutput)
             PatchFile(input, output, recorder.Services());
         } catch (const EPatchError& error) {
             EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
-            reason = error.Reason();
+            reason = error.Failure()->reason;
+            EXPECT_EQ(error.OutputFate(), TOutputFate::Removed);
         }
     }
     EXPECT_EQ(reason, "File too large");
@@ -305,7 +308,13 @@ TEST_F(PatchFileTest, InputShrinkingUnderTheRunIsAReadFailureAndTheOutputIsRemov
 {
     WriteFile(input, std::string(1024 * 1024, 'x'));
     recorder.onEvents = [&] { fs::resize_file(input, 10); };
-    EXPECT_EQ(Run(input, output), "ファイル " + input + " を読み込めません");
+    try {
+        PatchFile(input, output, recorder.Services());
+        ADD_FAILURE() << "the change went unnoticed";
+    } catch (const EPatchError& error) {
+        EXPECT_EQ(error.what(), "ファイル " + input + " を読み込めません");
+        EXPECT_EQ(error.Failure()->reason, "the file changed during the run");
+    }
     EXPECT_FALSE(fs::exists(output));
     EXPECT_TRUE(recorder.notices.empty());
 }

@@ -77,7 +77,7 @@ TEST(ReadFault, AfterAFailedWriteTheWriteFailureIsTold)
         FAIL() << "the failures went unnoticed";
     } catch (const EPatchError& error) {
         EXPECT_EQ(std::string(error.what()), "ファイル " + output + " に書き込めません");
-        EXPECT_EQ(error.Reason(), "File too large");
+        EXPECT_EQ(error.Failure()->reason, "File too large");
     }
     EXPECT_EQ(readsBeforeFault, -1) << "the planned fault was not reached";
     EXPECT_FALSE(std::filesystem::exists(output));

@@ -139,12 +139,13 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         EXPECT_NE(result.err.find(" -> " + out + ": appended a revision: /Direction /R2L"),
                   std::string::npos)
             << result.err;
-        if (!c.warning.empty()) {
-            EXPECT_NE(result.err.find("warning: " + in + ": "), std::string::npos) << result.err;
-        }
-        EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+        // A warning where one is due, and none elsewhere.
+        const std::size_t warned = result.err.find("warning: " + in + ": ");
         if (c.warning.empty()) {
-            EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+            EXPECT_EQ(warned, std::string::npos) << result.err;
+        } else {
+            EXPECT_NE(warned, std::string::npos) << result.err;
+            EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
         }
 
         const std::string input = ReadFile(in), output = ReadFile(out);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ExclusiveFile.h"
-#include "files/FailureReason.h"
+#include "files/Interruption.h"
 #include "files/WidePath.h"
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
@@ -157,11 +157,11 @@ TEST_F(WindowsFileTest, ADiscardedOutputIsEmptiedAndRemovedThroughItsHandle)
     WriteFile(output, "an earlier output");
     const std::string link = dir.Path("hardlink.pdf");
     ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(output).c_str(), nullptr));
-    std::optional<TExclusiveFile> file = TExclusiveFile::CreateForWriting(output);
+    TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(output);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Write("partial", 7));
-    file->Discard(output);
-    file->Close();
+    EXPECT_EQ(file->Discard(), TOutputFate::Removed);
+    ASSERT_TRUE(file->Close());
     EXPECT_FALSE(fs::exists(PathOf(output)));
     EXPECT_EQ(ReadFile(link), "") << "no partial bytes under the other name";
 }
@@ -171,16 +171,28 @@ TEST_F(WindowsFileTest, AnOutputThatIsTheInputIsRefusedWithThatReason)
     WriteFile(input, Pdf);
     const std::string link = dir.Path("hardlink.pdf");
     ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(input).c_str(), nullptr));
-    std::optional<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
+    TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
     ASSERT_TRUE(in);
     // The output's name is a second link to the input: refused before it is emptied.
-    EXPECT_FALSE(TExclusiveFile::CreateForWriting(link, {}, &*in));
-    EXPECT_EQ(FailureReason(), "the same file as the input");
-    std::optional<TExclusiveFile> out = TExclusiveFile::CreateForWriting(output, {}, &*in);
+    const TFileResult<TExclusiveFile> refused = TExclusiveFile::CreateForWriting(link, {}, &*in);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Failure().reason, "the same file as the input");
+    TFileResult<TExclusiveFile> out = TExclusiveFile::CreateForWriting(output, {}, &*in);
     ASSERT_TRUE(out);
     EXPECT_FALSE(out->SameFileAs(*in));
-    in->Close();
+    ASSERT_TRUE(in->Close());
     EXPECT_EQ(ReadFile(input), Pdf);
+}
+
+// Installing the interruption's handlers again takes no second handle of the thread.
+TEST(WindowsInterruption, InstallingTheHandlersTwiceTakesNoSecondHandle)
+{
+    InstallInterruptHandlers();
+    DWORD before = 0, after = 0;
+    ASSERT_TRUE(::GetProcessHandleCount(::GetCurrentProcess(), &before));
+    InstallInterruptHandlers();
+    ASSERT_TRUE(::GetProcessHandleCount(::GetCurrentProcess(), &after));
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "files/FileExists.h"
+#include "files/NameLookup.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #endif
 
-bool FileExists(const std::string& path)
+bool NamesExistingFile(const std::string& path)
 {
     if (path.empty())
         return false;
@@ -23,7 +23,7 @@ bool FileExists(const std::string& path)
 #endif
 }
 
-bool FileMissing(const std::string& path)
+bool NamesNothing(const std::string& path)
 {
 #ifdef _WIN32
     if (::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES)

@@ -1,4 +1,4 @@
-#include "cli/StandardStreams.h"
+#include "cli/StdioStreams.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,11 +9,10 @@
 #include <unistd.h>
 #endif
 
-#include "cli/PatchOne.h"
+#include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
-#include "patch/PatchText.h"
 
-void GuardStandardStreams()
+void GuardStdioDescriptors()
 {
 #ifndef _WIN32
     for (int fd = 0; fd <= 2; ++fd) {
@@ -58,11 +57,11 @@ bool WriteOutPrinted()
     return flushed;
 }
 
-void FlushStandardOutput()
+void FlushStdout()
 {
     const bool flushed = WriteOutPrinted();
     const int code = firstFailure;
     if (!flushed || std::ferror(stdout))
-        throw EPatchError(PatchText::CannotWrite, StandardOutputName,
-                          code != 0 ? std::strerror(code) : "");
+        throw EPatchError(TFileStep::Write, TExclusiveFile::StdoutName,
+                          code != 0 ? SystemReason(code) : "");
 }

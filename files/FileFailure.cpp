@@ -1,4 +1,4 @@
-#include "files/FailureReason.h"
+#include "files/FileFailure.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,10 +9,8 @@
 
 namespace {
 
-thread_local std::string lastReason;
-
 #ifdef _WIN32
-std::string SystemText(DWORD code)
+std::string WindowsText(DWORD code)
 {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -37,19 +35,15 @@ std::string SystemText(DWORD code)
 
 } // namespace
 
-std::string FailureReason() { return lastReason; }
-
-void RecordSystemFailure()
+std::string SystemReason()
 {
 #ifdef _WIN32
     const DWORD code = ::GetLastError();
     // The share mode of 0 that another program holds the file with.
-    lastReason = code == ERROR_SHARING_VIOLATION ? HeldElsewhere : SystemText(code);
+    return code == ERROR_SHARING_VIOLATION ? HeldElsewhere : WindowsText(code);
 #else
-    const int code = errno;
-    lastReason = std::strerror(code);
-    errno = code; // for the caller, which may look at it too
+    return SystemReason(errno);
 #endif
 }
 
-void RecordFailure(std::string reason) { lastReason = std::move(reason); }
+std::string SystemReason(int code) { return std::strerror(code); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/Options.h"
+#include "patch/PatchServices.h"
+
+// What one file's work leaves to be told, printed once its progress bar is gone.
+struct TFileReport {
+    std::string out;                // for standard output, as it is
+    std::vector<std::string> lines; // for standard error, one line each after "velmoria-cli: "
+};
+
+// One way of handling files, as velmoria-cli was asked: the insertion, or --standard. Each mode
+// has a file of its own; the runner around them (TFileRunner) is the same for both.
+class TCliMode {
+public:
+    virtual ~TCliMode() = default;
+
+    // Gets ready before the first file: 0 to go on, or the exit status to end with at once (it
+    // has said why).
+    virtual int Prepare() { return 0; }
+    // Writes `output` from `input` ("-" for a standard stream). Raises EPatchError.
+    virtual TFileReport Patch(const std::string& input, const std::string& output,
+                              const TPatchServices& services) = 0;
+    // Tells what Patch would do to `input`, writing nothing. Raises EPatchError.
+    virtual TFileReport Count(const std::string& input, const TPatchServices& services) = 0;
+};
+
+// The insertion of /PageDirection/R2L (cli/InsertionMode.cpp).
+std::unique_ptr<TCliMode> MakeInsertionMode(const TCliOptions& options);
+
+// --standard. Exactly one of three files defines it, as the build decides:
+// - StandardMode.cpp, in velmoria-cli-standard, which links libqpdf;
+// - StandardHandOver.cpp, in velmoria-cli, which runs velmoria-cli-standard in its place, so
+//   that the insertion mode never loads libqpdf;
+// - StandardMissing.cpp, in a build without libqpdf, which says so.
+std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char** argv);

@@ -1,0 +1,65 @@
+#include "cli/FileRunner.h"
+
+#include <optional>
+
+#include "cli/FailureLine.h"
+#include "cli/OpenFiles.h"
+#include "cli/ProgressBar.h"
+#include "cli/StdioStreams.h"
+#include "patch/PatchError.h"
+
+namespace {
+
+// What an interrupted run says about its output (none for a count).
+std::string InterruptedLine(const EPatchInterrupted& interrupted, const std::string& output)
+{
+    switch (interrupted.OutputFate()) {
+    case TOutputFate::Removed:
+        return "interrupted; the incomplete " + ShownOutput(output) + " was removed";
+    case TOutputFate::Incomplete:
+        return "interrupted; " + ShownOutput(output) + " is incomplete";
+    case TOutputFate::Untouched:
+        break;
+    }
+    return "interrupted";
+}
+
+} // namespace
+
+template <typename TWork>
+bool TFileRunner::Attempt(const std::string& input, const std::string& output, TWork work)
+{
+    std::optional<TFileReport> report;
+    try {
+        TProgressBar bar(ShownInput(input), !quiet_ && StderrIsTerminal());
+        report = work(TPatchServices{
+            .ProcessMessages = [] {},
+            .ShowMessage = [](const std::string&) {},
+            .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
+        });
+    } catch (const EPatchInterrupted& interrupted) {
+        PrintLine(InterruptedLine(interrupted, output));
+        return false;
+    } catch (const std::exception& error) {
+        WriteOutPrinted();
+        PrintFailure(error);
+        return false;
+    }
+    PrintOut(report->out);
+    for (const std::string& line : report->lines)
+        PrintLine(line);
+    return true;
+}
+
+bool TFileRunner::Patch(const std::string& input, const std::string& output)
+{
+    return Attempt(input, output, [&](const TPatchServices& services) {
+        return mode_.Patch(input, output, services);
+    });
+}
+
+bool TFileRunner::Count(const std::string& input)
+{
+    return Attempt(input, {},
+                   [&](const TPatchServices& services) { return mode_.Count(input, services); });
+}

@@ -1,0 +1,37 @@
+#include "cli/OpenFiles.h"
+
+#include "cli/Options.h"
+#include "cli/QuotedName.h"
+#include "files/NameLookup.h"
+#include "patch/PatchError.h"
+
+TExclusiveFile OpenInput(const std::string& path)
+{
+    if (path != StdioName && NamesNothing(path))
+        throw EPatchError(TFileStep::Find, path);
+    TFileResult<TExclusiveFile> file =
+        path == StdioName ? TExclusiveFile::Stdin() : TExclusiveFile::OpenForReading(path);
+    if (!file)
+        throw EPatchError(file.Failure());
+    return std::move(*file);
+}
+
+TExclusiveFile CreateOutput(const std::string& path, const TExclusiveFile& input)
+{
+    TFileResult<TExclusiveFile> file = path == StdioName
+                                           ? TExclusiveFile::Stdout(&input)
+                                           : TExclusiveFile::CreateForWriting(path, {}, &input);
+    if (!file)
+        throw EPatchError(file.Failure());
+    return std::move(*file);
+}
+
+std::string ShownInput(const std::string& path)
+{
+    return path == StdioName ? TExclusiveFile::StdinName : QuotedName(path);
+}
+
+std::string ShownOutput(const std::string& path)
+{
+    return path == StdioName ? TExclusiveFile::StdoutName : QuotedName(path);
+}

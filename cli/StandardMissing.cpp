@@ -1,0 +1,30 @@
+// --standard in a build made without libqpdf: the mode says that it is missing.
+
+#include <cstdio>
+
+#include "cli/CliMode.h"
+
+namespace {
+
+class TStandardMissing : public TCliMode {
+public:
+    int Prepare() override
+    {
+        std::fputs("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
+                   "which this build was made without\n",
+                   stderr);
+        return 2;
+    }
+    TFileReport Patch(const std::string&, const std::string&, const TPatchServices&) override
+    {
+        return {};
+    }
+    TFileReport Count(const std::string&, const TPatchServices&) override { return {}; }
+};
+
+} // namespace
+
+std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions&, char**)
+{
+    return std::make_unique<TStandardMissing>();
+}

@@ -1,0 +1,91 @@
+// --standard, in velmoria-cli-standard: /Direction /R2L by an appended revision (standard/).
+
+#include <cstdio>
+#include <exception>
+
+#include "cli/CliMode.h"
+#include "cli/FailureLine.h"
+#include "cli/OpenFiles.h"
+#include "standard/StandardCopy.h"
+#include "standard/StandardPlan.h"
+
+namespace {
+
+class TStandardMode : public TCliMode {
+public:
+    explicit TStandardMode(const TCliOptions& options)
+        : options_{.layout = options.layout, .password = std::nullopt},
+          passwordFile_(options.passwordFile), quiet_(options.quiet)
+    {
+    }
+
+    // The password of --password-file, read once for every file.
+    int Prepare() override
+    {
+        if (passwordFile_.empty())
+            return 0;
+        try {
+            options_.password = ReadPasswordFile(passwordFile_);
+            return 0;
+        } catch (const std::exception& error) {
+            PrintFailure(error);
+            return 1;
+        }
+    }
+
+    // The input is read and the revision planned before the output is created, so that a
+    // refused file leaves an existing output as it was; the planned revision is read back while
+    // the input is copied.
+    TFileReport Patch(const std::string& input, const std::string& output,
+                      const TPatchServices& services) override
+    {
+        TExclusiveFile in = OpenInput(input);
+        const TStandardPlan plan = PlanStandard(in, input, options_);
+        TExclusiveFile out = CreateOutput(output, in);
+        StandardCopyAndClose(in, input, out, out.Name(), plan, options_, services);
+        TFileReport report = Warnings(input, plan);
+        if (quiet_)
+            return report;
+        const std::string from = ShownInput(input), to = ShownOutput(output);
+        report.lines.push_back(plan.revision.empty()
+                                   ? from + " already says all that was asked; " + to +
+                                         " is an identical copy"
+                                   : from + " -> " + to + ": appended a revision: " + plan.changes);
+        return report;
+    }
+
+    TFileReport Count(const std::string& input, const TPatchServices&) override
+    {
+        TExclusiveFile in = OpenInput(input);
+        const TStandardPlan plan = PlanStandard(in, input, options_);
+        CheckPlan(in, input, options_, plan);
+        TFileReport report = Warnings(input, plan);
+        report.out =
+            ShownInput(input) + ": " +
+            (plan.revision.empty() ? "nothing to append, it already says all that was asked"
+                                   : "would append " + plan.changes) +
+            "\n";
+        return report;
+    }
+
+private:
+    // The warnings are told even with -q: they are about the output's worth.
+    static TFileReport Warnings(const std::string& input, const TStandardPlan& plan)
+    {
+        TFileReport report;
+        for (const std::string& warning : plan.warnings)
+            report.lines.push_back("warning: " + ShownInput(input) + ": " + warning);
+        return report;
+    }
+
+    TStandardOptions options_;
+    std::string passwordFile_;
+    bool quiet_;
+};
+
+} // namespace
+
+std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char**)
+{
+    return std::make_unique<TStandardMode>(options);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+// A failure of the file layer, made where it happens and carried unchanged to whoever tells the
+// user: what was being done, to which file, and why. The window shows the step and the name;
+// velmoria-cli adds the reason.
+enum class TFileStep {
+    Find,   // the name names nothing
+    Open,   // an input could not be opened or held
+    Create, // an output could not be created, emptied or held
+    Read,   // reading an input (or measuring it) failed, or it changed under the run
+    Write,  // writing or closing an output failed
+};
+
+// What became of the output when a run failed.
+enum class TOutputFate {
+    Untouched,  // nothing was created or emptied
+    Removed,    // a begun output was emptied and its name removed
+    Incomplete, // a stream, device or FIFO keeps what was written to it
+};
+
+struct TFileFailure {
+    TFileStep step = TFileStep::Read;
+    std::string path;   // the name as given, or a standard stream's name ("standard input")
+    std::string reason; // the system's words ("No space left on device"), or the layer's own
+    TOutputFate output = TOutputFate::Untouched;
+};
+
+// The system's reason for the call that just failed: errno, or GetLastError on Windows (where a
+// sharing violation is HeldElsewhere). Read it before any other call.
+std::string SystemReason();
+// The system's words for an errno value.
+std::string SystemReason(int code);
+
+// The layer's own reasons.
+inline constexpr const char* HeldElsewhere = "held by another program";
+inline constexpr const char* SameAsInput = "the same file as the input";
+inline constexpr const char* ChangedDuringRun = "the file changed during the run";
+
+// A value, or the failure that kept it from being made.
+template <typename T> class [[nodiscard]] TFileResult {
+public:
+    TFileResult(T value) : state_(std::move(value)) {}
+    TFileResult(TFileFailure failure) : state_(std::move(failure)) {}
+
+    explicit operator bool() const { return state_.index() == 0; }
+    T& operator*() { return std::get<0>(state_); }
+    const T& operator*() const { return std::get<0>(state_); }
+    T* operator->() { return &std::get<0>(state_); }
+    const T* operator->() const { return &std::get<0>(state_); }
+    T value_or(T other) const { return *this ? **this : other; }
+    const TFileFailure& Failure() const { return std::get<1>(state_); }
+
+    friend bool operator==(const TFileResult& result, const T& value)
+    {
+        return result && *result == value;
+    }
+
+private:
+    std::variant<T, TFileFailure> state_;
+};
+
+// Success, or the failure.
+template <> class [[nodiscard]] TFileResult<void> {
+public:
+    TFileResult() = default;
+    TFileResult(TFileFailure failure) : failure_(std::move(failure)), failed_(true) {}
+
+    explicit operator bool() const { return !failed_; }
+    const TFileFailure& Failure() const { return failure_; }
+
+private:
+    TFileFailure failure_;
+    bool failed_ = false;
+};

@@ -20,7 +20,6 @@ std::string Utf8(const wchar_t* text)
 
 std::vector<std::string> CommandLineArguments(int, char**)
 {
-    ::SetConsoleOutputCP(CP_UTF8);
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> arguments;

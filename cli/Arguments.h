@@ -4,6 +4,5 @@
 #include <vector>
 
 // The command-line arguments after the program's name, as UTF-8 text. On Windows they are taken
-// from the wide command line, so that any file name arrives whatever the code page; there the
-// console is also switched to UTF-8 output, in which the tool writes.
+// from the wide command line, so that any file name arrives whatever the code page.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);

@@ -4,18 +4,27 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
+#include "cli/ConsoleText.h"
 #include "cli/PatchOne.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 
 void GuardStandardStreams()
 {
-#ifndef _WIN32
+#ifdef _WIN32
+    // Text to a file or a pipe is written as it is, UTF-8 with "\n" line ends, as on other
+    // systems; a console gets its text through WriteText.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#else
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
             // Opened the wrong way round: reads of the input fail, and writes of the outputs.
@@ -45,7 +54,7 @@ void NoteFailure(int code)
 void PrintOut(std::string_view text)
 {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+    if (!WriteText(stdout, text))
         NoteFailure(errno);
 }
 

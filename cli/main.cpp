@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/ConsoleText.h"
 #include "cli/Options.h"
 #include "cli/PatchOne.h"
 #include "cli/ProgressBar.h"
@@ -63,14 +64,32 @@ Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
 
 While a file is copied, it and its output are held exclusively: another
 velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. On Linux the hold is advisory
-(flock and record locks): programs that take no lock can still read. A file
-that fails, or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output
+input (directly or through a link) is refused. )"
+#ifdef _WIN32
+    R"(The files are opened with a share
+mode of 0, which keeps every other program out. A file that fails, or a run
+stopped by Ctrl+C, Ctrl+Break or the closing of the console, leaves no output
 behind. "-" as INPUT reads standard input and "-" as OUTPUT writes standard
 output; a stream that is the same file as the other side is refused. Streams
-and FIFOs cannot be held exclusively, and output already written to them
-stays written when a later read fails.
+cannot be held exclusively, and output already written to them stays written
+when a later read fails.
 
+A FILE holding * or ? stands for the files that match it in its folder,
+sorted by name (folders, hidden and system files left out); a pattern that
+matches nothing is a wrong command line. Text on a console shows in any code
+page; text written to a file or a pipe is UTF-8.
+)"
+#else
+    R"(The hold is advisory (flock and
+record locks): programs that take no lock can still read. A file that fails,
+or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output behind. "-"
+as INPUT reads standard input and "-" as OUTPUT writes standard output; a
+stream that is the same file as the other side is refused. Streams and FIFOs
+cannot be held exclusively, and output already written to them stays written
+when a later read fails.
+)"
+#endif
+    R"(
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
                            go on past a file that fails
@@ -104,14 +123,17 @@ Exit status:
   1  a file could not be found, opened, created, read or written, standard
      output included, or --standard refused it; the message gives the reason
   2  the command line was wrong, or asked for --standard in a build made
-     without libqpdf (the Windows builds)
-  128+N  stopped by signal N (130 for Ctrl-C)
+     without libqpdf
+)"
+#ifdef _WIN32
+    R"(  130, 149, 129  stopped by Ctrl+C, Ctrl+Break, the closing of the console
 )";
+#else
+    R"(  128+N  stopped by signal N (130 for Ctrl-C)
+)";
+#endif
 
-void PrintLine(const std::string& text)
-{
-    std::fprintf(stderr, "velmoria-cli: %s\n", text.c_str());
-}
+void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
 
 // The window's text, with the name quoted when it holds control characters, and then the
 // system's reason where there is one.
@@ -131,8 +153,8 @@ void PrintFailure(const std::exception& error)
 
 int UsageError(const std::string& problem)
 {
-    std::fprintf(stderr, "velmoria-cli: %s\nTry 'velmoria-cli --help' for more information.\n",
-                 problem.c_str());
+    PrintError("velmoria-cli: %s\nTry 'velmoria-cli --help' for more information.\n",
+               problem.c_str());
     return Usage;
 }
 
@@ -147,13 +169,12 @@ void Report(const std::string& input, const std::string& output, std::int64_t in
     const std::string in = Named(input, StandardInputName);
     const std::string out = Named(output, StandardOutputName);
     if (insertions == 0)
-        std::fprintf(stderr,
-                     "velmoria-cli: warning: %s holds no inline viewer-preferences dictionary; "
-                     "%s is an unchanged copy\n",
-                     in.c_str(), out.c_str());
+        PrintError("velmoria-cli: warning: %s holds no inline viewer-preferences dictionary; "
+                   "%s is an unchanged copy\n",
+                   in.c_str(), out.c_str());
     else
-        std::fprintf(stderr, "velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(), out.c_str(),
-                     static_cast<long long>(insertions), insertions == 1 ? "" : "s");
+        PrintError("velmoria-cli: %s -> %s: %lld insertion%s\n", in.c_str(), out.c_str(),
+                   static_cast<long long>(insertions), insertions == 1 ? "" : "s");
 }
 
 #ifdef VELMORIA_STANDARD
@@ -161,8 +182,8 @@ void Report(const std::string& input, const std::string& output, std::int64_t in
 void WarnStandard(const std::string& input, const TStandardPlan& plan)
 {
     for (const std::string& warning : plan.warnings)
-        std::fprintf(stderr, "velmoria-cli: warning: %s: %s\n",
-                     Named(input, StandardInputName).c_str(), warning.c_str());
+        PrintError("velmoria-cli: warning: %s: %s\n", Named(input, StandardInputName).c_str(),
+                   warning.c_str());
 }
 
 void ReportStandard(const std::string& input, const std::string& output, const TStandardPlan& plan,
@@ -173,12 +194,11 @@ void ReportStandard(const std::string& input, const std::string& output, const T
     if (quiet)
         return;
     if (plan.revision.empty())
-        std::fprintf(stderr,
-                     "velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
-                     in.c_str(), Named(output, StandardOutputName).c_str());
+        PrintError("velmoria-cli: %s already says all that was asked; %s is an identical copy\n",
+                   in.c_str(), Named(output, StandardOutputName).c_str());
     else
-        std::fprintf(stderr, "velmoria-cli: %s -> %s: appended a revision: %s\n", in.c_str(),
-                     Named(output, StandardOutputName).c_str(), plan.changes.c_str());
+        PrintError("velmoria-cli: %s -> %s: appended a revision: %s\n", in.c_str(),
+                   Named(output, StandardOutputName).c_str(), plan.changes.c_str());
 }
 #endif
 
@@ -331,26 +351,31 @@ int RunBatch(const TCliOptions& options, TRunner& runner)
 
 int Run(const TCliOptions& options)
 {
+    // Help and version whatever else was asked, in every build.
+    if (options.mode == TCliOptions::TMode::Help) {
+        PrintOut(HelpText);
+        return Success;
+    }
+    if (options.mode == TCliOptions::TMode::Version) {
+        PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
+        return Success;
+    }
     TRunner runner(options);
 #ifdef VELMORIA_STANDARD
     if (options.standard && !runner.ReadPassword())
         return Failure;
 #else
     if (options.standard) {
-        std::fputs("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
-                   "which this build was made without\n",
-                   stderr);
+        PrintError("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
+                   "which this build was made without\n");
         return Usage;
     }
 #endif
 
     switch (options.mode) {
     case TCliOptions::TMode::Help:
-        PrintOut(HelpText);
-        return Success;
     case TCliOptions::TMode::Version:
-        PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
-        return Success;
+        break;
     case TCliOptions::TMode::Pair:
         return runner.Patch(options.files[0], options.files[1]) ? Success : Failure;
     case TCliOptions::TMode::Batch:

@@ -160,6 +160,14 @@ TEST_F(CliTest, UsageHelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("velmoria-cli ", 0), 0u);
 
+    // Whatever else the command line holds, before or after.
+    const TProgramResult helpAfterWrong = RunProgram({Cli, "--bogus", "--standard", "-", "-h"});
+    EXPECT_EQ(helpAfterWrong.status, 0);
+    EXPECT_EQ(helpAfterWrong.out, help.out);
+    const TProgramResult versionFirst = RunProgram({Cli, "--version", "--layout=Sideways"});
+    EXPECT_EQ(versionFirst.status, 0);
+    EXPECT_EQ(versionFirst.out, version.out);
+
     const std::vector<std::vector<std::string>> wrong = {
         {Cli},
         {Cli, "a.pdf"},

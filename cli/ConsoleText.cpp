@@ -20,7 +20,7 @@ HANDLE ConsoleOf(std::FILE* stream)
     return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) ? handle : nullptr;
 }
 
-bool WriteConsole(HANDLE console, std::string_view text)
+bool WriteToConsole(HANDLE console, std::string_view text)
 {
     const int length = static_cast<int>(text.size());
     const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
@@ -45,7 +45,7 @@ bool WriteText(std::FILE* stream, std::string_view text)
 {
     if (const HANDLE console = ConsoleOf(stream)) {
         // What the stream holds still goes first.
-        return std::fflush(stream) == 0 && WriteConsole(console, text);
+        return std::fflush(stream) == 0 && WriteToConsole(console, text);
     }
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }

@@ -1,7 +1,5 @@
 #include "cli/ProgressBar.h"
 
-#include "cli/ConsoleText.h"
-
 #include <cstdio>
 #include <string>
 
@@ -11,6 +9,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "cli/ConsoleText.h"
 
 namespace {
 

@@ -29,15 +29,11 @@ std::vector<std::string> ArgumentsAsUtf8(int, char**)
     return arguments;
 }
 
-void UseUtf8Console() { ::SetConsoleOutputCP(CP_UTF8); }
-
 #else
 
 std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv)
 {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
-
-void UseUtf8Console() {}
 
 #endif

@@ -6,6 +6,3 @@
 // The command-line arguments after the program's name, as UTF-8 text. On Windows they are taken
 // from the wide command line, so that any file name arrives whatever the code page.
 std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv);
-
-// Makes the console show the UTF-8 text that the tool writes (Windows); nothing elsewhere.
-void UseUtf8Console();

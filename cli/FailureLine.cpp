@@ -1,14 +1,13 @@
 #include "cli/FailureLine.h"
 
-#include <cstdio>
-
+#include "cli/ConsoleText.h"
 #include "cli/QuotedName.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 
 void PrintLine(const std::string& text)
 {
-    std::fprintf(stderr, "velmoria-cli: %s\n", text.c_str());
+    PrintError("velmoria-cli: %s\n", text.c_str());
 }
 
 std::string FailureLine(const std::exception& error)

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "cli/FilePatterns.h"
+
 namespace {
 
 TParsedOptions Problem(std::string text) { return {std::nullopt, std::move(text)}; }
@@ -38,6 +40,7 @@ std::string StandardProblem(const TCliOptions& options)
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
 {
     TCliOptions options;
+    // --help and --version answer whatever else the command line holds.
     for (const std::string& arg : arguments) {
         if (arg == "--")
             break;
@@ -51,7 +54,8 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            options.files.push_back(arg);
+            if (!AddFileOperand(options.files, arg))
+                return Problem("no file matches '" + arg + "'");
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-q" || arg == "--quiet") {

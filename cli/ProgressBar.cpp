@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+#include "cli/ConsoleText.h"
+
 namespace {
 
 constexpr auto Delay = std::chrono::seconds(1);
@@ -30,7 +32,7 @@ TProgressBar::TProgressBar(std::string name, bool enabled)
 TProgressBar::~TProgressBar()
 {
     if (drawn_)
-        std::fputs("\r\033[K", stderr);
+        PrintError("\r\033[K");
 }
 
 void TProgressBar::Update(const TPatchProgress& progress)
@@ -44,11 +46,11 @@ void TProgressBar::Update(const TPatchProgress& progress)
         const double part =
             static_cast<double>(progress.done) / static_cast<double>(*progress.total);
         const int filled = static_cast<int>(part * Width);
-        std::fprintf(stderr, "\r\033[K[%s%s] %3d%% %8.1f MiB  %s", std::string(filled, '#').c_str(),
-                     std::string(Width - filled, '.').c_str(), static_cast<int>(part * 100),
-                     Mebibytes(progress.done), name_.c_str());
+        PrintError("\r\033[K[%s%s] %3d%% %8.1f MiB  %s", std::string(filled, '#').c_str(),
+                   std::string(Width - filled, '.').c_str(), static_cast<int>(part * 100),
+                   Mebibytes(progress.done), name_.c_str());
     } else {
-        std::fprintf(stderr, "\r\033[K%8.1f MiB  %s", Mebibytes(progress.done), name_.c_str());
+        PrintError("\r\033[K%8.1f MiB  %s", Mebibytes(progress.done), name_.c_str());
     }
     std::fflush(stderr);
 }

@@ -4,17 +4,25 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
+#include "cli/ConsoleText.h"
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
 
 void GuardStdioDescriptors()
 {
-#ifndef _WIN32
+#ifdef _WIN32
+    // Text to a file or a pipe is written as it is, UTF-8 with "\n" line ends, as on other
+    // systems; a console gets its text through WriteText.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#else
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
             // Opened the wrong way round: reads of the input fail, and writes of the outputs.
@@ -44,7 +52,7 @@ void NoteFailure(int code)
 void PrintOut(std::string_view text)
 {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+    if (!WriteText(stdout, text))
         NoteFailure(errno);
 }
 

@@ -12,6 +12,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CliMode.h"
+#include "cli/ConsoleText.h"
 #include "cli/FailureLine.h"
 #include "cli/FileRunner.h"
 #include "cli/Options.h"
@@ -62,14 +63,32 @@ Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
 
 While a file is copied, it and its output are held exclusively: another
 velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. On Linux the hold is advisory
-(flock and record locks): programs that take no lock can still read. A file
-that fails, or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output
+input (directly or through a link) is refused. )"
+#ifdef _WIN32
+    R"(The files are opened with a share
+mode of 0, which keeps every other program out. A file that fails, or a run
+stopped by Ctrl+C, Ctrl+Break or the closing of the console, leaves no output
 behind. "-" as INPUT reads standard input and "-" as OUTPUT writes standard
 output; a stream that is the same file as the other side is refused. Streams
-and FIFOs cannot be held exclusively, and output already written to them
-stays written when a later read fails.
+cannot be held exclusively, and output already written to them stays written
+when a later read fails.
 
+A FILE holding * or ? stands for the files that match it in its folder,
+sorted by name (folders, hidden and system files left out); a pattern that
+matches nothing is a wrong command line. Text on a console shows in any code
+page; text written to a file or a pipe is UTF-8.
+)"
+#else
+    R"(The hold is advisory (flock and
+record locks): programs that take no lock can still read. A file that fails,
+or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output behind. "-"
+as INPUT reads standard input and "-" as OUTPUT writes standard output; a
+stream that is the same file as the other side is refused. Streams and FIFOs
+cannot be held exclusively, and output already written to them stays written
+when a later read fails.
+)"
+#endif
+    R"(
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
                            go on past a file that fails
@@ -105,14 +124,20 @@ Exit status:
   1  a file could not be found, opened, created, read or written, standard
      output included, or --standard refused it; the message gives the reason
   2  the command line was wrong, or asked for --standard in a build made
-     without libqpdf (the Windows builds)
-  128+N  stopped by signal N (130 for Ctrl-C)
+     without libqpdf
+)"
+#ifdef _WIN32
+    R"(  130, 149, 129  stopped by Ctrl+C, Ctrl+Break, the closing of the console
 )";
+#else
+    R"(  128+N  stopped by signal N (130 for Ctrl-C)
+)";
+#endif
 
 int UsageError(const std::string& problem)
 {
-    std::fprintf(stderr, "velmoria-cli: %s\nTry 'velmoria-cli --help' for more information.\n",
-                 problem.c_str());
+    PrintError("velmoria-cli: %s\nTry 'velmoria-cli --help' for more information.\n",
+               problem.c_str());
     return Usage;
 }
 
@@ -201,7 +226,6 @@ int Run(const TCliOptions& options, char** argv)
 int main(int argc, char** argv)
 {
     GuardStdioDescriptors();
-    UseUtf8Console();
     InstallInterruptHandlers();
     const TParsedOptions parsed = ParseOptions(ArgumentsAsUtf8(argc, argv));
     if (!parsed.options)

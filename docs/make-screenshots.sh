@@ -35,7 +35,9 @@ main_window() { # the largest visible window named Velmoria, once there is one
   return 1
 }
 
-shoot() { # output, input path, output path; the program is already starting
+shoot() { # output, input path, output path[, notice]; the program is already starting
+  # With "notice", the run button is pressed and the screen is taken with the notice over the
+  # window, cut to both.
   window=$(main_window)
   sleep 1
   width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
@@ -43,6 +45,13 @@ shoot() { # output, input path, output path; the program is already starting
     xdotool mousemove --window "$window" $((300 * width / 640)) $((${box%% *} * width / 640)) \
       click 1 type --delay 2 "${box#* }"
   done
+  if [ "${4:-}" = notice ]; then
+    xdotool mousemove --window "$window" $((461 * width / 640)) $((76 * width / 640)) click 1
+    xdotool mousemove 1000 700
+    sleep 2
+    import -window root -trim +repage "$1"
+    return
+  fi
   xdotool mousemove 1000 700
   sleep 0.5
   import -frame -window "$window" "$1"
@@ -53,5 +62,11 @@ shoot "$here/window-linux.png" /home/hana/manga/vol1.pdf /home/hana/manga/vol1-r
 kill $!
 
 "$here/../scripts/wine-prefix" "$work/wine" x11
+# A real input, so that the run ends with its notice.
+manga="$work/wine/drive_c/users/hana/manga"
+mkdir -p "$manga"
+printf '%%PDF-1.4\n1 0 obj\n<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\nendobj\n' \
+  >"$manga/vol1.pdf"
 WINEPREFIX="$work/wine" WINEDEBUG=-all wine "$windows" &
-shoot "$here/window-windows.png" 'C:\Users\hana\manga\vol1.pdf' 'C:\Users\hana\manga\vol1-rtl.pdf'
+shoot "$here/window-windows.png" 'C:\Users\hana\manga\vol1.pdf' 'C:\Users\hana\manga\vol1-rtl.pdf' \
+  notice

@@ -32,6 +32,19 @@ if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "the same fil
   message(FATAL_ERROR "a standard input that is the output was not refused (${status}): ${err}")
 endif()
 
+# Typed in cmd.exe, which leaves patterns to the program: every PDF of the folder into rtl.
+if(EMULATOR)
+  file(MAKE_DIRECTORY "${WORK}/rtl")
+  string(REPLACE "/" "\\" program "Z:${CLI}") # Wine's drive Z: is the root folder
+  execute_process(COMMAND ${EMULATOR} cmd /c "${program} -o rtl *.pdf" WORKING_DIRECTORY "${WORK}"
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(GLOB written RELATIVE "${WORK}/rtl" "${WORK}/rtl/*")
+  file(READ "${WORK}/rtl/本.pdf" output)
+  if(NOT status EQUAL 0 OR NOT written STREQUAL "本-rtl.pdf;本.pdf" OR NOT output STREQUAL expected)
+    message(FATAL_ERROR "-o rtl *.pdf in cmd.exe (${status}, ${written}): ${err}")
+  endif()
+endif()
+
 # Builds without libqpdf say plainly that the standard mode is missing, and write nothing.
 if(NOT STANDARD)
   execute_process(COMMAND ${EMULATOR} "${CLI}" --standard "本.pdf" "本-std.pdf"

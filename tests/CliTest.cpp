@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -198,11 +199,13 @@ TEST_F(CliTest, UsageHelpAndVersion)
         {Cli, "--bogus", "--help"},
         {Cli, "-c", "-o", "d", "a", "-h"},
         {Cli, "--standard", "-", "out.pdf", "--version"},
+        {Cli, "--version", "--layout=Sideways"},
     };
     for (const auto& args : helped) {
         const TProgramResult result = RunProgram(args);
         EXPECT_EQ(result.status, 0) << args[1] << ": " << result.err;
-        EXPECT_EQ(result.out.rfind(args.back() == "--version" ? "velmoria-cli " : "Usage: ", 0), 0u)
+        const bool version = std::ranges::find(args, "--version") != args.end();
+        EXPECT_EQ(result.out.rfind(version ? "velmoria-cli " : "Usage: ", 0), 0u)
             << args[1];
     }
 

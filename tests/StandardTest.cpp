@@ -1,6 +1,7 @@
 // velmoria-cli --standard end to end on fixtures that Debian's qpdf command makes at test time
 // from one small PDF, read back with libqpdf as a viewer would.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Cli = VELMORIA_CLI;
+// The program under test: this build's velmoria-cli, or the one VELMORIA_TEST_CLI names (the
+// Windows build's, through Wine).
+const std::string Cli =
+    std::getenv("VELMORIA_TEST_CLI") ? std::getenv("VELMORIA_TEST_CLI") : VELMORIA_CLI;
 const std::string Qpdf = VELMORIA_QPDF;
 
 const std::string Direct = "/ViewerPreferences <</FitWindow true>>";
@@ -109,6 +113,7 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         std::string layout, password, warning;
     } cases[] = {
         {"classic", Direct, {"--object-streams=disable"}, "", "", ""},
+        {"右綴じの本", Direct, {}, "", "", ""},
         {"streams", Direct, {"--object-streams=generate"}, "TwoPageRight", "", ""},
         {"no-preferences", "", {"--object-streams=generate"}, "", "", ""},
         {"indirect-l2r", Indirect, {}, "", "", "/Direction /L2R replaced by /R2L"},

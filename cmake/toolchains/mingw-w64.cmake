@@ -13,6 +13,26 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Self-contained programs: no MinGW runtime DLLs to find at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# libqpdf and libjpeg for this architecture, static, as scripts/windows-libraries builds them
+# from Debian's sources: the folder VELMORIA_WINDOWS_LIBRARIES names, by default the newest that
+# the script left in the cache folder.
+if(NOT VELMORIA_WINDOWS_LIBRARIES)
+  if(DEFINED ENV{XDG_CACHE_HOME})
+    set(cache "$ENV{XDG_CACHE_HOME}")
+  else()
+    set(cache "$ENV{HOME}/.cache")
+  endif()
+  file(GLOB built LIST_DIRECTORIES true "${cache}/velmoria/${triplet}/qpdf-*")
+  if(built)
+    list(SORT built COMPARE NATURAL)
+    list(GET built -1 newest)
+    set(VELMORIA_WINDOWS_LIBRARIES "${newest}" CACHE PATH "libqpdf and libjpeg for MinGW-w64")
+  endif()
+endif()
+if(VELMORIA_WINDOWS_LIBRARIES)
+  list(APPEND CMAKE_FIND_ROOT_PATH "${VELMORIA_WINDOWS_LIBRARIES}")
+endif()
+
 # The window is built on the Win32 API itself (Debian ships no Qt for Windows); GoogleTest is
 # built from the sources of Debian's googletest package with this same compiler.
 set(VELMORIA_GTEST_SOURCE /usr/src/googletest CACHE PATH "")

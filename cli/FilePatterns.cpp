@@ -1,0 +1,72 @@
+#include "cli/FilePatterns.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "files/WidePath.h"
+
+namespace {
+
+std::string Utf8(const std::wstring& text)
+{
+    const int length = static_cast<int>(text.size());
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+// The names of the files that `pattern` matches, in the order that `dir` lists them: by name,
+// ignoring letter case. Folders are left out, and so are hidden and system files, as `dir` and
+// `for` leave them out.
+std::vector<std::wstring> MatchingNames(const std::string& pattern)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(WidePath(pattern).c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    constexpr DWORD LeftOut =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if ((found.dwFileAttributes & LeftOut) == 0)
+            names.emplace_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                      static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+    });
+    return names;
+}
+
+} // namespace
+
+bool AddFileOperand(std::vector<std::string>& operands, const std::string& operand)
+{
+    const std::size_t nameStart = operand.find_last_of("\\/:") + 1; // 0 when there is none
+    if (operand.find_first_of("*?", nameStart) == std::string::npos) {
+        operands.push_back(operand);
+        return true;
+    }
+    const std::vector<std::wstring> names = MatchingNames(operand);
+    const std::string folder = operand.substr(0, nameStart);
+    for (const std::wstring& name : names)
+        operands.push_back(folder + Utf8(name));
+    return !names.empty();
+}
+
+#else
+
+bool AddFileOperand(std::vector<std::string>& operands, const std::string& operand)
+{
+    operands.push_back(operand);
+    return true;
+}
+
+#endif

@@ -40,7 +40,8 @@ std::optional<TPreferencesLook> FormAfterKey(std::string_view rest)
             ++at;
         if (at == start)
             return std::nullopt;
-        shown += " " + std::string(rest.substr(start, at - start));
+        shown += ' ';
+        shown.append(rest.substr(start, at - start));
         while (part < 2 && at < rest.size() && IsSpaceOrNul(rest[at]))
             ++at;
     }

@@ -4,20 +4,27 @@
 // - the gaps between two handlings of window events during that run (emptying the previous
 //   output and closing the new one included), seen by a 1 ms timer that records its own
 //   lateness: the longest, the 99th percentile and how many exceeded 20 ms;
-// - how often events were handled: wake-ups of the event loop during a run.
+// - how often events were handled: wake-ups of the event loop during a run;
+// - given an object-heavy PDF, the gaps during runs through Button3 on it with CheckBox1 ticked
+//   (the standard mode: libqpdf's reading, the copy and the check on a thread of their own), and
+//   with it off (the insertion) in the same rounds as a baseline.
 //
-// Usage: velmoria_window_bench PATH/TO/velmoria-cli [BYTES]   (default 1 GiB; offscreen platform)
+// Usage: velmoria_window_bench PATH/TO/velmoria-cli [BYTES [OBJECT-HEAVY.pdf]]
+//        (default 1 GiB; offscreen platform; bench/make-pdf.py OUT 0 49999 makes a PDF of
+//        100,000 objects)
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,6 +58,89 @@ double RunCli(const std::string& cli, const std::string& input, const std::strin
         std::exit(1);
     }
     return Seconds(Clock::now() - start);
+}
+
+// The load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen + "\n";
+}
+
+// Lateness: the times between two timeouts of a 1 ms timer while a run goes on.
+class TGapProbe {
+public:
+    TGapProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            if (last_ != Clock::time_point())
+                gaps_.push_back(Seconds(now - last_));
+            last_ = now;
+        });
+    }
+
+    // Runs `run` with the probe ticking, from its first tick on.
+    template <typename TRun> void During(TRun run)
+    {
+        last_ = {};
+        timer_.start(1);
+        while (last_ == Clock::time_point()) // the probe ticks before the run
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        run();
+        timer_.stop();
+    }
+
+    void Print(const char* label) const
+    {
+        std::vector<double> gaps = gaps_;
+        std::sort(gaps.begin(), gaps.end());
+        const auto late =
+            std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 0.020; });
+        std::printf("%-21s %8.1f ms longest, %.1f ms 99th percentile, %ld of %zu over 20 ms\n",
+                    label, gaps.back() * 1000, gaps[gaps.size() * 99 / 100] * 1000,
+                    static_cast<long>(late), gaps.size());
+    }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    std::vector<double> gaps_;
+};
+
+// Runs through Button3 on an object-heavy PDF, with CheckBox1 ticked and off in alternating
+// rounds: the standard mode's gaps, libqpdf's reading included, against the insertion's.
+void MeasureStandard(TForm1& form, const std::string& input, const std::string& output)
+{
+    form.Edit1->setText(QString::fromStdString(input));
+    form.Edit2->setText(QString::fromStdString(output));
+    TGapProbe standardGaps, insertionGaps;
+    std::vector<double> standard, insertion;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const bool ticked : {true, false}) {
+            form.CheckBox1->setChecked(ticked);
+            std::vector<double>& seconds = ticked ? standard : insertion;
+            (ticked ? standardGaps : insertionGaps).During([&] {
+                const auto start = Clock::now();
+                form.Button3->click();
+                seconds.push_back(Seconds(Clock::now() - start));
+            });
+            if (ticked && std::filesystem::file_size(output) <= std::filesystem::file_size(input)) {
+                std::fprintf(stderr, "the standard run appended no revision\n");
+                std::exit(1);
+            }
+        }
+    }
+    form.CheckBox1->setChecked(false);
+    std::printf("\nobject-heavy input: %.1f MiB, %d alternating rounds, medians\n",
+                static_cast<double>(std::filesystem::file_size(input)) / (1 << 20), Rounds);
+    std::printf("window, box ticked    %8.3f s\n", Median(standard));
+    std::printf("window, box off       %8.3f s\n", Median(insertion));
+    standardGaps.Print("event gaps, ticked");
+    insertionGaps.Print("event gaps, off");
 }
 
 } // namespace
@@ -89,17 +179,7 @@ int main(int argc, char** argv)
     });
     dismisser.start(1);
 
-    // Lateness: the times between two timeouts of a 1 ms timer while the run goes on.
-    Clock::time_point last;
-    std::vector<double> gaps;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        if (last != Clock::time_point())
-            gaps.push_back(Seconds(now - last));
-        last = now;
-    });
+    TGapProbe gaps;
     long long wakeUps = 0;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
                      [&] { ++wakeUps; });
@@ -108,36 +188,32 @@ int main(int argc, char** argv)
     long long clickWakeUps = 0;
     for (int round = 0; round < Rounds; ++round) {
         command.push_back(RunCli(cli, input, output));
-        last = {};
-        probe.start(1);
-        while (last == Clock::time_point()) // the probe ticks before the click
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const auto start = Clock::now();
-        const long long wakeUpsBefore = wakeUps;
-        form.Button3->click();
-        window.push_back(Seconds(Clock::now() - start));
-        clickWakeUps += wakeUps - wakeUpsBefore;
-        probe.stop();
+        gaps.During([&] {
+            const auto start = Clock::now();
+            const long long wakeUpsBefore = wakeUps;
+            form.Button3->click();
+            window.push_back(Seconds(Clock::now() - start));
+            clickWakeUps += wakeUps - wakeUpsBefore;
+        });
     }
     std::filesystem::remove(input);
-    std::filesystem::remove(output);
 
     const double mib = static_cast<double>(size) / (1 << 20);
-    std::sort(gaps.begin(), gaps.end());
-    const auto late = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 0.020; });
     std::printf("input: %.0f MiB, %d alternating rounds, medians; each run overwrites\n", mib,
                 Rounds);
     std::printf("velmoria-cli          %8.3f s  %8.0f MiB/s\n", Median(command),
                 mib / Median(command));
     std::printf("window (Button3)      %8.3f s  %8.0f MiB/s  ratio to cli %.2f\n", Median(window),
                 mib / Median(window), Median(window) / Median(command));
-    std::printf("event gaps            %8.1f ms longest, %.1f ms 99th percentile, %ld of %zu over "
-                "20 ms\n",
-                gaps.back() * 1000, gaps[gaps.size() * 99 / 100] * 1000, static_cast<long>(late),
-                gaps.size());
+    gaps.Print("event gaps");
     std::printf("events handled        %lld times a run: once per %.0f KiB of input on average\n",
                 clickWakeUps / Rounds,
                 static_cast<double>(size) / 1024 / (static_cast<double>(clickWakeUps) / Rounds));
     std::printf("start-up to shown     %8.1f ms (offscreen, in process)\n", startUpSeconds * 1000);
+
+    if (argc > 3)
+        MeasureStandard(form, argv[3], output);
+    std::filesystem::remove(output);
+    std::printf("load average          %s", LoadAverage().c_str());
     return 0;
 }

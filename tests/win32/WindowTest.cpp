@@ -4,6 +4,7 @@
 #include "window/win32/Unit1.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -162,16 +163,12 @@ std::vector<unsigned char> ReferencePixels(int& width, int& height)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-TEST_F(Win32WindowTest, PictureShowsTheJpegUnscaledAsLibjpegDecodesIt)
+// What a control paints of itself (WM_PRINTCLIENT) on a canvas of its client size that starts
+// black, as 32-bit pixels (blue, green, red, unused), top row first.
+std::vector<std::uint32_t> Printed(HWND control)
 {
-    int width = 0, height = 0;
-    const std::vector<unsigned char> expected = ReferencePixels(width, height);
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
-    ASSERT_EQ(expected.size(), 640u * 480u * 3u);
-
     RECT client;
-    ::GetClientRect(form.Image1, &client);
+    ::GetClientRect(control, &client);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = client.right;
@@ -182,15 +179,34 @@ TEST_F(Win32WindowTest, PictureShowsTheJpegUnscaledAsLibjpegDecodesIt)
     HBITMAP canvas = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC target = ::CreateCompatibleDC(nullptr);
     HGDIOBJ previous = ::SelectObject(target, canvas);
-    ::SendMessageW(form.Image1, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
+    ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> printed(pixels, pixels + static_cast<std::ptrdiff_t>(client.right) *
+                                                            client.bottom);
     ::SelectObject(target, previous);
     ::DeleteDC(target);
+    ::DeleteObject(canvas);
+    return printed;
+}
+
+TEST_F(Win32WindowTest, PictureShowsTheJpegUnscaledAsLibjpegDecodesIt)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned char> expected = ReferencePixels(width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    ASSERT_EQ(expected.size(), 640u * 480u * 3u);
+
+    RECT client;
+    ::GetClientRect(form.Image1, &client);
+    const std::vector<std::uint32_t> printed = Printed(form.Image1);
+    const auto* drawn = reinterpret_cast<const unsigned char*>(printed.data());
 
     // Windows Imaging Component under Wine decodes with IJG libjpeg 9, whose chroma upsampling
     // differs a little from libjpeg-turbo's at sharp colour edges: most pixels are identical,
     // and the rest close. A picture shifted, scaled, with red and blue swapped or left blank is
     // far off on every count.
-    const auto* drawn = static_cast<const unsigned char*>(bits);
     std::size_t identical = 0, differenceSum = 0;
     int largest = 0;
     for (int y = 0; y < height; ++y)
@@ -215,7 +231,26 @@ TEST_F(Win32WindowTest, PictureShowsTheJpegUnscaledAsLibjpegDecodesIt)
         const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
         EXPECT_EQ(*beyond & 0xFFFFFF, RGB(GetBValue(face), GetGValue(face), GetRValue(face)));
     }
-    ::DeleteObject(canvas);
+}
+
+// Past the end of its caption the check box shows the very pixels of the picture beneath it: no
+// box of another colour, and no pixels left unpainted.
+TEST_F(Win32WindowTest, CheckBoxShowsThePictureBeneathItsCaption)
+{
+    RECT box, picture;
+    ::GetClientRect(form.CheckBox1, &box);
+    ::GetClientRect(form.Image1, &picture);
+    POINT at{};
+    ::MapWindowPoints(form.CheckBox1, form.Image1, &at, 1);
+    const std::vector<std::uint32_t> drawn = Printed(form.CheckBox1);
+    const std::vector<std::uint32_t> beneath = Printed(form.Image1);
+    const int margin = box.right / 5; // the caption ends well before
+    for (int y = 0; y < box.bottom; ++y)
+        for (int x = box.right - margin; x < box.right; ++x)
+            ASSERT_EQ(drawn[static_cast<std::size_t>(y * box.right + x)] & 0xFFFFFF,
+                      beneath[static_cast<std::size_t>((at.y + y) * picture.right + at.x + x)] &
+                          0xFFFFFF)
+                << "at " << x << ", " << y;
 }
 
 TEST(Win32Picture, DamagedDataRaisesAnErrorInsteadOfEndingTheProcess)

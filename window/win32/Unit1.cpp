@@ -278,14 +278,37 @@ void TForm1::OnDropFiles(HDROP drop)
     Application.Handle([this, under, paths] { FilesDropped(under, paths); });
 }
 
-// The check box is drawn over the picture: its caption with no box of colour behind it.
+// The check box is drawn over the picture: its background is the part of the picture beneath
+// it, so no box of another colour shows, and each repaint (a tick, the focus) starts afresh.
 LRESULT TForm1::OnControlColour(HDC target, HWND control)
 {
     if (control != CheckBox1)
         return ::DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(target),
                                 reinterpret_cast<LPARAM>(control));
+    if (!checkBoxBackground_)
+        MakeCheckBoxBackground();
     ::SetBkMode(target, TRANSPARENT);
-    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    return reinterpret_cast<LRESULT>(checkBoxBackground_.get());
+}
+
+// The picture control paints itself, margins included, into a bitmap of the check box's size,
+// moved so that the check box's corner is the bitmap's.
+void TForm1::MakeCheckBoxBackground()
+{
+    RECT at;
+    ::GetWindowRect(CheckBox1, &at);
+    ::MapWindowPoints(nullptr, Image1, reinterpret_cast<POINT*>(&at), 2);
+    HDC screen = ::GetDC(CheckBox1);
+    HDC canvas = ::CreateCompatibleDC(screen);
+    checkBoxPicture_.reset(
+        ::CreateCompatibleBitmap(screen, at.right - at.left, at.bottom - at.top));
+    HGDIOBJ previous = ::SelectObject(canvas, checkBoxPicture_.get());
+    ::SetViewportOrgEx(canvas, -at.left, -at.top, nullptr);
+    ::SendMessageW(Image1, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
+    ::SelectObject(canvas, previous);
+    ::DeleteDC(canvas);
+    ::ReleaseDC(CheckBox1, screen);
+    checkBoxBackground_.reset(::CreatePatternBrush(checkBoxPicture_.get()));
 }
 
 std::string TForm1::Text(TComponentId edit) const

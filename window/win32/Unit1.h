@@ -66,6 +66,7 @@ private:
     void OnDestroy();
     void OnDropFiles(HDROP drop);
     LRESULT OnControlColour(HDC target, HWND control);
+    void MakeCheckBoxBackground();
 
     void CreateWindowItself();
     void CreateControls();
@@ -79,6 +80,9 @@ private:
     TFormScaling scaling_;
     TFontHandle font_;
     TBitmapHandle picture_;
+    // The part of the picture beneath CheckBox1, and a brush that paints it there.
+    TBitmapHandle checkBoxPicture_;
+    TBrushHandle checkBoxBackground_;
     HWND window_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool destroying_ = false; // by the destructor: the program goes on

@@ -399,6 +399,8 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
 
 TEST_F(StandardTest, AFileSizeLimitIsAWriteFailure)
 {
+    if (std::getenv("VELMORIA_TEST_CLI"))
+        GTEST_SKIP() << "Windows has no file-size limit of a process";
     const std::string in = Fixture("large", Direct + " /Padding (" + std::string(8192, 'x') + ")");
     const TProgramResult result =
         RunProgram({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" --standard \"$1\" \"$2\"", Cli, in,

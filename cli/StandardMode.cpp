@@ -6,6 +6,7 @@
 #include "cli/CliMode.h"
 #include "cli/FailureLine.h"
 #include "cli/OpenFiles.h"
+#include "standard/PlanCheck.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
 

@@ -10,6 +10,7 @@
 #include "patch/CopyLoop.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
+#include "standard/PlanCheck.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 
 #include "standard/StandardOptions.h"
 
+// How every refusal of the standard mode ends.
+inline constexpr const char* NothingWritten = "nothing was written";
+
 // libqpdf opened on `source` (named `name` in messages) with warnings collected rather than
 // printed, since libqpdf repairs damage lazily and only says so in a warning. A file that needs a
 // password fails unless `password` opens it. Failures raise EPatchError ending in `outcome`

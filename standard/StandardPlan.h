@@ -1,5 +1,9 @@
 #pragma once
 
+// The standard mode's pipeline for one file: open it with libqpdf (StandardPdf), plan the revision
+// (this file, with CatalogRevision and LastXref), write it after the input's bytes while the plan
+// is read back (StandardCopy, PlanCheck), and read the written revision back (StandardCopy).
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +40,3 @@ struct TStandardPlan {
 // plan.warnings.
 TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
                            const TStandardOptions& options);
-
-// Reads `input` with the planned revision appended back with libqpdf, as a reader would, and
-// raises EPatchError unless it reads as planned: nothing is to be written then, since the tool
-// could not make a valid revision for this file. Safe to run on another thread while `input` is
-// copied: it reads only at offsets, never moving the file's position.
-void CheckPlan(TExclusiveFile& input, const std::string& InputPath, const TStandardOptions& options,
-               const TStandardPlan& plan);

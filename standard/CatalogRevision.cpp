@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "patch/PatchError.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
 #include "standard/StringCipher.h"
@@ -41,17 +40,15 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
 {
     root_ = pdf_.getTrailer().getKey("/Root");
     if (!root_.isIndirect() || !root_.isDictionary())
-        throw EPatchError(name_ + " has no catalog dictionary; " + NothingWritten);
+        Refuse(TRefusal::Damaged, "%s has no catalog dictionary");
     QPDFObjectHandle preferences = root_.getKey("/ViewerPreferences");
     // A reference to no object (a wrong generation, a number past /Size) reads as null:
     // the preferences are absent, and their number may belong to a live object.
     const bool dangling = preferences.isIndirect() && preferences.isNull();
     if (!preferences.isNull() && !preferences.isDictionary())
-        throw EPatchError(name_ + " has viewer preferences that are not a dictionary; " +
-                          NothingWritten);
+        Refuse(TRefusal::Damaged, "%s has viewer preferences that are not a dictionary");
     if (ForbidsChanges(root_))
-        throw EPatchError(name_ + " is certified to allow no change at all (DocMDP /P 1); " +
-                          NothingWritten);
+        Refuse(TRefusal::Certified, "%s is certified to allow no change at all (DocMDP /P 1)");
     if (IsSigned(root_))
         plan.warnings.push_back("signed: its signatures stay valid, but no longer cover the "
                                 "whole file");
@@ -63,7 +60,8 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
     const bool laidOut = options_.layout.empty() ||
                          root_.getKey("/PageLayout").isNameAndEquals("/" + options_.layout);
     if (!direction.isNull() && !rightToLeft)
-        plan.warnings.push_back("/Direction " + direction.unparse() + " replaced by /R2L");
+        plan.warnings.push_back("/Direction " + ReasonText(direction.unparse()) +
+                                " replaced by /R2L");
     if (!rightToLeft)
         plan.changes = "/Direction /R2L";
     if (!laidOut)
@@ -124,9 +122,14 @@ TRevisionObject TCatalogRevision::Revised(QPDFObjectHandle original, const TText
                                           TStandardPlan& plan) const
 {
     const int number = original.getObjectID(), generation = original.getGeneration();
-    const TStringCipher cipher(pdf_, number, generation, name_);
+    const TStringCipher cipher(pdf_, number, generation);
     TRevisionObject written{number, generation, text(cipher)};
     plan.objects.push_back(
         {number, generation, TextDigest(cipher.Plain() ? written.value : text(TStringCipher()))});
     return written;
+}
+
+void TCatalogRevision::Refuse(TRefusal kind, const std::string& why) const
+{
+    throw EStandardRefusal(kind, pdf_.getFilename(), why + "; " + NothingWritten);
 }

@@ -9,6 +9,7 @@
 #include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
 #include "standard/StandardPlan.h"
+#include "standard/StandardRefusal.h"
 
 class TStringCipher;
 
@@ -16,22 +17,19 @@ class TStringCipher;
 // its viewer preferences when they are an object of their own, and otherwise the catalog itself.
 class TCatalogRevision {
 public:
-    TCatalogRevision(QPDF& pdf, const std::string& name, const TStandardOptions& options)
-        : pdf_(pdf), name_(name), options_(options)
-    {
-    }
+    TCatalogRevision(QPDF& pdf, const TStandardOptions& options) : pdf_(pdf), options_(options) {}
 
     // The objects of the revision, as written; none when the catalog already says everything
     // asked. plan.objects gets what a reader must see of them, plan.changes what they set, and
-    // plan.warnings what the user should know. Raises EPatchError, ending in NothingWritten, for
-    // a catalog or viewer preferences that are no dictionary, and for a file certified to allow
-    // no change.
+    // plan.warnings what the user should know. Raises EStandardRefusal for a catalog or viewer
+    // preferences that are no dictionary, and for a file certified to allow no change.
     std::vector<TRevisionObject> Objects(TStandardPlan& plan);
 
     // What the update stands on: the catalog and its preferences, and the encryption dictionary.
     std::vector<QPDFObjGen> Vital() const;
 
 private:
+    [[noreturn]] void Refuse(TRefusal kind, const std::string& why) const;
     // The text of a revised object for each cipher: the value as written, and as read back.
     using TTextFor = std::function<std::string(const TStringCipher&)>;
 
@@ -39,7 +37,6 @@ private:
                             TStandardPlan& plan) const;
 
     QPDF& pdf_;
-    const std::string& name_;
     const TStandardOptions& options_;
     QPDFObjectHandle root_;
 };

@@ -11,29 +11,27 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
-#include "patch/PatchText.h"
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
 
 namespace {
 
-std::string ReadBytes(TExclusiveFile& input, const std::string& name, std::int64_t offset,
-                      std::size_t length)
+std::string ReadBytes(TExclusiveFile& input, std::int64_t offset, std::size_t length)
 {
     std::string bytes(length, '\0');
-    const auto got = input.ReadAt(offset, bytes.data(), length);
+    const TFileResult<std::size_t> got = input.ReadAt(offset, bytes.data(), length);
     if (!got)
-        throw EPatchError(PatchText::WithPath(PatchText::CannotRead, name));
+        Fail(got.Failure());
     bytes.resize(*got);
     return bytes;
 }
 
 // Bytes before the header, such as a mail header or a byte-order mark: readers find "%PDF-" in
 // the first 1024 bytes and count every offset of the file from there.
-std::int64_t HeaderOffset(TExclusiveFile& input, const std::string& name)
+std::int64_t HeaderOffset(TExclusiveFile& input)
 {
-    const std::size_t at = ReadBytes(input, name, 0, 1024).find("%PDF-");
+    const std::size_t at = ReadBytes(input, 0, 1024).find("%PDF-");
     return at == std::string::npos ? 0 : static_cast<std::int64_t>(at);
 }
 
@@ -101,6 +99,12 @@ QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> sourc
                                    nullptr, &pdf);
 }
 
+// A file whose last section cannot carry an update.
+[[noreturn]] void Refuse(TExclusiveFile& input, const std::string& why)
+{
+    throw EStandardRefusal(TRefusal::Damaged, input.Name(), why + "; " + NothingWritten);
+}
+
 std::string Reference(QPDFObjectHandle object)
 {
     return std::to_string(object.getObjectID()) + " " + std::to_string(object.getGeneration()) +
@@ -117,39 +121,38 @@ std::string RandomBytes(std::size_t count)
 
 } // namespace
 
-TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, const std::string& name, std::int64_t size)
+TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
 {
     TLastXref last;
-    last.header = HeaderOffset(input, name);
-    const auto source = std::make_shared<THeldFileSource>(input, size, name);
+    last.header = HeaderOffset(input);
+    const auto source = std::make_shared<THeldFileSource>(input, size);
     TStartxrefFinder finder(source);
     const std::int64_t window = std::max(last.header, size - 1054);
     const bool found = source->findLast("startxref", window, 0, finder);
-    const std::string unusable = name + " has no usable startxref at its end; " + NothingWritten;
     if (!found || !finder.Offset() || *finder.Offset() >= size - last.header)
-        throw EPatchError(unusable);
+        Refuse(input, "%s has no usable startxref at its end");
     last.offset = *finder.Offset();
     const std::int64_t at = last.header + last.offset;
-    std::string head = ReadBytes(input, name, at, 64);
+    std::string head = ReadBytes(input, at, 64);
     head.erase(0, head.find_first_not_of(" \t\r\n\f"));
     last.kind = head.starts_with("xref") ? TXrefKind::Table : TXrefKind::Stream;
     if (SectionDictionary(pdf, source, at, last.kind).unparse() != pdf.getTrailer().unparse())
-        throw EPatchError(name +
-                          ": its startxref does not lead to the trailer that libqpdf read; " +
-                          NothingWritten);
-    const std::string end = ReadBytes(input, name, size - 1, 1);
+        Refuse(input, "%s: its startxref does not lead to the trailer that libqpdf read");
+    const std::string end = ReadBytes(input, size - 1, 1);
     last.endsWithLineBreak = end == "\n" || end == "\r";
     return last;
 }
 
-TRevisionTrailer CarriedTrailer(QPDFObjectHandle trailer, const TLastXref& last,
-                                const std::string& name)
+TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last)
 {
+    QPDFObjectHandle trailer = pdf.getTrailer();
     TRevisionTrailer carried;
     carried.previous = last.offset;
     QPDFObjectHandle size = trailer.getKey("/Size");
     if (!size.isInteger() || size.getIntValue() <= 0 || size.getIntValue() > 8'388'607)
-        throw EPatchError(name + " has no usable /Size in its trailer; " + NothingWritten);
+        throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
+                               std::string("%s has no usable /Size in its trailer; ") +
+                                   NothingWritten);
     carried.size = static_cast<int>(size.getIntValue());
     carried.entries.emplace_back("/Root", Reference(trailer.getKey("/Root")));
     for (const char* key : {"/Info", "/Encrypt"}) {

@@ -22,13 +22,11 @@ struct TLastXref {
 // The last section of `input` (the first `size` bytes, open in `pdf`), found as libqpdf found it
 // and checked to be the one whose trailer libqpdf read: an update that pointed anywhere else would
 // hide the file's later revisions. Bytes before the header (a mail header, a byte-order mark) are
-// allowed, as readers look for "%PDF-" in the first 1024 bytes. Raises EPatchError when there is
-// no such section.
-TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, const std::string& name,
-                       std::int64_t size);
+// allowed, as readers look for "%PDF-" in the first 1024 bytes. Raises EStandardRefusal when there
+// is no such section, and the file layer's failure when reading fails.
+TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size);
 
-// The trailer entries that the update carries over from the file's `trailer`. The file's
+// The trailer entries that the update carries over from the trailer of `pdf`. The file's
 // identifier keeps its first string, which encryption keys are made from, and gets a new second
-// one, as an update should. Raises EPatchError when /Size is unusable.
-TRevisionTrailer CarriedTrailer(QPDFObjectHandle trailer, const TLastXref& last,
-                                const std::string& name);
+// one, as an update should. Raises EStandardRefusal when /Size is unusable.
+TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last);

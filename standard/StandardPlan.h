@@ -27,16 +27,17 @@ struct TStandardPlan {
     std::string revision;                // the bytes to append; empty when the file already says it
     std::string changes;                 // what the revision sets: "/Direction /R2L", ...
     std::vector<TPlannedObject> objects; // what reading back must find
-    std::vector<std::string> warnings;   // what the user should know about the result
+    // What the user should know about the result, each with %s where the file's name goes (see
+    // ReasonWithName).
+    std::vector<std::string> warnings;
 };
 
-// Reads `input` (held by the file layer, named `InputPath`) with libqpdf, lazily: the trailer,
-// the catalog, its viewer preferences, and what tells of signatures. Plans an incremental update
-// that makes the catalog say /Direction /R2L (and /PageLayout when asked). Raises EPatchError,
-// ending in "nothing was written", for a file that the update cannot stand on (its
-// cross-reference needed reconstruction, or its trailer, catalog, viewer preferences or
-// encryption are damaged), that needs a password it was not given, or that is certified to
-// allow no change. Warnings of libqpdf about other objects are left as they are and told in
-// plan.warnings.
-TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
-                           const TStandardOptions& options);
+// Reads `input` (held by the file layer) with libqpdf, lazily: the trailer, the catalog, its
+// viewer preferences, and what tells of signatures. Plans an incremental update that makes the
+// catalog say /Direction /R2L (and /PageLayout when asked). Raises EStandardRefusal, ending in
+// "nothing was written", for a file that the update cannot stand on (its cross-reference needed
+// reconstruction, or its trailer, catalog, viewer preferences or encryption are damaged), that
+// needs a password it was not given, or that is certified to allow no change; a failure of the
+// file itself as the file layer tells it. Warnings of libqpdf about other objects are left as they
+// are and told in plan.warnings.
+TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& options);

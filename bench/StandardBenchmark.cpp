@@ -88,8 +88,7 @@ void StandardOpen(benchmark::State& state)
     for (auto _ : state) {
         TExclusiveFile file = Open(state);
         QPDF pdf;
-        pdf.processInputSource(
-            std::make_shared<THeldFileSource>(file, *file.Size(), ManyPagesFile()));
+        pdf.processInputSource(std::make_shared<THeldFileSource>(file, *file.Size()));
         benchmark::DoNotOptimize(pdf.getRoot().getKey("/ViewerPreferences").isDictionary());
     }
 }
@@ -110,7 +109,7 @@ void StandardPlan(benchmark::State& state)
 {
     for (auto _ : state) {
         TExclusiveFile file = Open(state);
-        benchmark::DoNotOptimize(PlanStandard(file, ManyPagesFile(), {}).revision.size());
+        benchmark::DoNotOptimize(PlanStandard(file, {}).revision.size());
     }
 }
 BENCHMARK(StandardPlan)->Unit(benchmark::kMillisecond);

@@ -16,9 +16,8 @@ std::string FailureLine(const std::exception& error)
     const TFileFailure* failure = patchError != nullptr ? patchError->Failure() : nullptr;
     if (failure == nullptr)
         return ErrorDisplayText(error.what());
-    std::string text = ErrorDisplayText(
-        PatchText::WithPath(PatchText::For(failure->step), QuotedName(failure->path)));
-    if (!failure->reason.empty())
+    std::string text = ErrorDisplayText(PatchText::Of(*failure, QuotedName(failure->path)));
+    if (!failure->reason.empty() && failure->step != TFileStep::Refuse)
         text += " (" + failure->reason + ")";
     return text;
 }

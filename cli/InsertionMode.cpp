@@ -11,8 +11,7 @@ constexpr const char* StandardHint = "--standard sets /Direction /R2L in any PDF
 // Why a file got no insertion, from a second look at its bytes: what it holds instead.
 std::string NothingToInsert(const std::string& input)
 {
-    const TPreferencesLook look =
-        input == "-" ? TPreferencesLook{} : LookForPreferences(input);
+    const TPreferencesLook look = input == "-" ? TPreferencesLook{} : LookForPreferences(input);
     switch (look.seen) {
     case TPreferencesSeen::AfterSpace:
         return "holds \"" + look.text +
@@ -61,8 +60,8 @@ public:
         TFileReport report{.out = ShownInput(input) + ": " + std::to_string(insertions) + "\n",
                            .lines = {}};
         if (insertions == 0 && !quiet_)
-            report.lines.push_back("warning: " + ShownInput(input) + " " +
-                                   NothingToInsert(input) + " (" + StandardHint + ")");
+            report.lines.push_back("warning: " + ShownInput(input) + " " + NothingToInsert(input) +
+                                   " (" + StandardHint + ")");
         return report;
     }
 

@@ -6,6 +6,7 @@
 #include "cli/CliMode.h"
 #include "cli/FailureLine.h"
 #include "cli/OpenFiles.h"
+#include "standard/PlanCheck.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
 
@@ -40,9 +41,9 @@ public:
                       const TPatchServices& services) override
     {
         TExclusiveFile in = OpenInput(input);
-        const TStandardPlan plan = PlanStandard(in, input, options_);
+        const TStandardPlan plan = PlanStandard(in, options_);
         TExclusiveFile out = CreateOutput(output, in);
-        StandardCopyAndClose(in, input, out, out.Name(), plan, options_, services);
+        StandardCopyAndClose(in, out, plan, options_, services);
         TFileReport report = Warnings(input, plan);
         if (quiet_)
             return report;
@@ -57,8 +58,8 @@ public:
     TFileReport Count(const std::string& input, const TPatchServices&) override
     {
         TExclusiveFile in = OpenInput(input);
-        const TStandardPlan plan = PlanStandard(in, input, options_);
-        CheckPlan(in, input, options_, plan);
+        const TStandardPlan plan = PlanStandard(in, options_);
+        CheckPlan(in, options_, plan);
         TFileReport report = Warnings(input, plan);
         report.out =
             ShownInput(input) + ": " +
@@ -73,8 +74,9 @@ private:
     static TFileReport Warnings(const std::string& input, const TStandardPlan& plan)
     {
         TFileReport report;
+        const std::string shown = ShownInput(input);
         for (const std::string& warning : plan.warnings)
-            report.lines.push_back("warning: " + ShownInput(input) + ": " + warning);
+            report.lines.push_back("warning: " + shown + ": " + ReasonWithName(warning, shown));
         return report;
     }
 

@@ -13,6 +13,8 @@ enum class TFileStep {
     Create, // an output could not be created, emptied or held
     Read,   // reading an input (or measuring it) failed, or it changed under the run
     Write,  // writing or closing an output failed
+    Refuse, // the run would not do its work on the file: `reason` says why, in a sentence of its
+            // own with %s where the name goes (see ReasonWithName)
 };
 
 // What became of the output when a run failed.
@@ -34,6 +36,12 @@ struct TFileFailure {
 std::string SystemReason();
 // The system's words for an errno value.
 std::string SystemReason(int code);
+
+// The reason of a Refuse failure with `name` (the path as it is to be shown) in place of each %s,
+// and % for each %%.
+std::string ReasonWithName(const std::string& reason, const std::string& name);
+// `text` as a part of a Refuse failure's reason that says it as it is: each % doubled.
+std::string ReasonText(const std::string& text);
 
 // The layer's own reasons.
 inline constexpr const char* HeldElsewhere = "held by another program";

@@ -26,15 +26,6 @@ TResult WhileHandlingEvents(const TPatchServices& services, std::function<TResul
     return result.get();
 }
 
-// The mode's own refusals come in English for the command line; the file layer's failures are
-// the window's texts already.
-[[noreturn]] void RaiseForWindow(const EPatchError& failure, const std::string& InputPath)
-{
-    if (failure.Failure() != nullptr)
-        throw;
-    throw EPatchError(StandardRefusal(failure.what(), InputPath));
-}
-
 } // namespace
 
 void StandardFile(const std::string& InputPath, const std::string& OutputPath,
@@ -54,20 +45,24 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
         plan = WhileHandlingEvents<TStandardPlan>(services, [&] {
             TStandardPlan planned;
             try {
-                planned = PlanStandard(input, InputPath, options);
+                planned = PlanStandard(input, options);
+            } catch (EPatchError& failure) {
+                failure.SetOutputFate(output.Discard());
+                throw;
             } catch (...) {
                 (void)output.Discard();
                 throw;
             }
-            StandardCopyAndClose(input, InputPath, output, OutputPath, planned, options, quiet);
+            StandardCopyAndClose(input, output, planned, options, quiet);
             return planned;
         });
-    } catch (const EPatchInterrupted&) {
-        throw;
-    } catch (const EPatchError& failure) {
-        RaiseForWindow(failure, InputPath);
+    } catch (const EStandardRefusal& refusal) {
+        // The command line's words are English; the window says why in its own, of the input.
+        EPatchError told(StandardRefusal(refusal.Kind(), InputPath));
+        told.SetOutputFate(refusal.OutputFate());
+        throw told;
     }
-    services.ShowMessage(StandardCompletion(plan.warnings, plan.revision.empty()));
+    services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.revision.empty()));
 }
 
 #else

@@ -4,10 +4,9 @@
 
 namespace {
 
-bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-std::string WarningText(const std::string& warning)
+std::string WarningText(const std::string& reason, const std::string& path)
 {
+    const std::string warning = ReasonWithName(reason, path);
     if (warning.starts_with("signed"))
         return "署名付きのファイルです。署名は有効なままですが、追加した部分には及びません。";
     if (warning.starts_with("linearized"))
@@ -24,24 +23,33 @@ const char* const StandardUnavailable =
     "この Velmoria には標準の /Direction で右綴じにする機能が入っていません。チェックを外して実行"
     "してください";
 
-std::string StandardCompletion(const std::vector<std::string>& warnings, bool identicalCopy)
+std::string StandardCompletion(const std::vector<std::string>& warnings, const std::string& path,
+                               bool identicalCopy)
 {
     std::string text = PatchText::Completed;
     for (const std::string& warning : warnings)
-        text += "\n" + WarningText(warning);
+        text += "\n" + WarningText(warning, path);
     if (identicalCopy)
         text += "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。";
     return text;
 }
 
-std::string StandardRefusal(const std::string& message, const std::string& path)
+std::string StandardRefusal(TRefusal kind, const std::string& path)
 {
     const std::string file = "ファイル " + path;
-    if (Has(message, "needs a password") || Has(message, "--password-file does not open"))
+    switch (kind) {
+    case TRefusal::NeedsPassword:
         return file + " はパスワードがないと開けません。ウィンドウにはパスワードの欄がないので、"
                       "velmoria-cli --standard --password-file を使ってください。何も書き込んで"
                       "いません";
-    if (Has(message, "certified to allow no change"))
+    case TRefusal::Certified:
         return file + " は変更を一切認めない認証付きの PDF です。何も書き込んでいません";
+    case TRefusal::NeedsFile:
+    case TRefusal::Damaged:
+    case TRefusal::Unwritable:
+    case TRefusal::NoValidRevision:
+    case TRefusal::NotAsWritten:
+        break;
+    }
     return file + " は壊れているか、PDF として読めません。何も書き込んでいません";
 }

@@ -4,8 +4,7 @@
 #include "patch/PatchText.h"
 
 EPatchError::EPatchError(TFileFailure failure)
-    : std::runtime_error(PatchText::WithPath(PatchText::For(failure.step), failure.path)),
-      failure_(std::move(failure))
+    : std::runtime_error(PatchText::Of(failure, failure.path)), failure_(std::move(failure))
 {
 }
 

@@ -7,8 +7,9 @@
 
 // A failure that the user is told about, carrying the file layer's failure unchanged. Its text
 // (what()) is the window's message alone, one of the PatchText texts with the path in place of
-// %s; whoever shows it adds the full stop (see ErrorDisplayText). velmoria-cli renders the same
-// failure with the name quoted and the reason added.
+// %s (for a refusal, its reason with the path); whoever shows it adds the full stop (see
+// ErrorDisplayText). velmoria-cli renders the same failure with the name quoted and the system's
+// reason added.
 class EPatchError : public std::runtime_error {
 public:
     explicit EPatchError(TFileFailure failure);

@@ -1,20 +1,22 @@
 #include "patch/PatchText.h"
 
-const char* PatchText::For(TFileStep step)
+std::string PatchText::Of(const TFileFailure& failure, const std::string& name)
 {
-    switch (step) {
+    switch (failure.step) {
     case TFileStep::Find:
-        return NotFound;
+        return WithPath(NotFound, name);
     case TFileStep::Open:
-        return CannotOpen;
+        return WithPath(CannotOpen, name);
     case TFileStep::Create:
-        return CannotCreate;
+        return WithPath(CannotCreate, name);
     case TFileStep::Read:
-        return CannotRead;
+        return WithPath(CannotRead, name);
+    case TFileStep::Refuse:
+        return ReasonWithName(failure.reason, name);
     case TFileStep::Write:
         break;
     }
-    return CannotWrite;
+    return WithPath(CannotWrite, name);
 }
 
 std::string PatchText::WithPath(const char* text, const std::string& path)

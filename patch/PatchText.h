@@ -14,8 +14,9 @@ inline constexpr const char* CannotRead = "ファイル %s を読み込めませ
 inline constexpr const char* CannotWrite = "ファイル %s に書き込めません";
 inline constexpr const char* Completed = "完了しました。";
 
-// The text that tells of a failure at `step`.
-const char* For(TFileStep step);
+// The text that tells of `failure`, naming its file as `name` (the path, quoted or not): the text
+// of its step, or a refusal's own reason.
+std::string Of(const TFileFailure& failure, const std::string& name);
 
 std::string WithPath(const char* text, const std::string& path);
 } // namespace PatchText

@@ -6,7 +6,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
-#include "patch/PatchText.h"
+#include "standard/StandardRefusal.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ bool IsEndOfLine(char c) { return c == '\r' || c == '\n'; }
 
 } // namespace
 
-THeldFileSource::THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string name,
-                                 std::string_view tail)
-    : file_(file), size_(size), name_(std::move(name)), tail_(tail), cache_(CacheSize)
+THeldFileSource::THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string_view tail)
+    : file_(file), size_(size), name_(file.Name()), tail_(tail), cache_(CacheSize)
 {
 }
 
@@ -37,10 +36,10 @@ std::size_t THeldFileSource::ReadAt(std::int64_t offset, char* buffer, std::size
         cacheStart_ = offset - offset % static_cast<std::int64_t>(CacheSize);
         const auto want =
             static_cast<std::size_t>(std::min<std::int64_t>(CacheSize, size_ - cacheStart_));
-        const auto got = file_.ReadAt(cacheStart_, cache_.data(), want);
+        const TFileResult<std::size_t> got = file_.ReadAt(cacheStart_, cache_.data(), want);
         if (!got || *got != want) {
             cacheStart_ = -1;
-            throw EPatchError(PatchText::WithPath(PatchText::CannotRead, name_));
+            Fail(got ? TFileFailure{TFileStep::Read, name_, ChangedDuringRun} : got.Failure());
         }
         cacheLength_ = want;
     }
@@ -70,7 +69,7 @@ void THeldFileSource::seek(qpdf_offset_t offset, int whence)
     const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : end;
     const std::int64_t target = base + offset;
     if (target < 0)
-        throw EPatchError(name_ + ": a seek before the start of the file");
+        throw EStandardRefusal(TRefusal::Damaged, name_, "%s: a seek before the start of the file");
     position_ = target;
 }
 

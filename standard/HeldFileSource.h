@@ -10,14 +10,13 @@
 class TExclusiveFile;
 
 // What libqpdf reads: the first `size` bytes of a file that the file layer holds, followed by
-// `tail` from memory (kept by the caller for the source's life). Reading through the held file
-// (never by its name again) makes libqpdf see exactly the bytes that are copied; the tail lets a
-// planned revision be read back before anything is written. Reads go through a small cache, since
-// libqpdf reads in small pieces.
+// `tail` from memory (kept by the caller for the source's life), named as the file is. Reading
+// through the held file (never by its name again) makes libqpdf see exactly the bytes that are
+// copied; the tail lets a planned revision be read back before anything is written. Reads go
+// through a small cache, since libqpdf reads in small pieces.
 class THeldFileSource : public InputSource {
 public:
-    THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string name,
-                    std::string_view tail = {});
+    THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string_view tail = {});
 
     qpdf_offset_t findAndSkipNextEOL() override;
     std::string const& getName() const override { return name_; }
@@ -28,7 +27,8 @@ public:
     void unreadCh(char) override;
 
 private:
-    // Copies up to `length` bytes at `offset` to `buffer`; the count, 0 at the end.
+    // Copies up to `length` bytes at `offset` to `buffer`; the count, 0 at the end. A failure of
+    // the file, or a file shorter than its measured size, raises EPatchError.
     std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t length);
 
     TExclusiveFile& file_;

@@ -10,6 +10,8 @@
 #include "patch/CopyLoop.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
+#include "standard/PlanCheck.h"
+#include "standard/StandardRefusal.h"
 
 namespace {
 
@@ -55,9 +57,8 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
 // The copy on a thread of its own while the calling thread reads the planned revision back: the
 // check reads the input only at offsets, leaving the copy's position alone, and runs where the
 // plan ran, so that libqpdf's memory freed by the plan serves it again.
-void CopyWhileChecking(TExclusiveFile& input, const std::string& InputPath, TExclusiveFile& output,
-                       const TStandardPlan& plan, const TStandardOptions& options,
-                       const TPatchServices& services)
+void CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
+                       const TStandardOptions& options, const TPatchServices& services)
 {
     std::atomic<bool> stop = false;
     std::exception_ptr copyFailure;
@@ -69,7 +70,7 @@ void CopyWhileChecking(TExclusiveFile& input, const std::string& InputPath, TExc
         }
     });
     try {
-        CheckPlan(input, InputPath, options, plan);
+        CheckPlan(input, options, plan);
     } catch (...) {
         stop = true;
         copy.join();
@@ -85,12 +86,17 @@ void CopyWhileChecking(TExclusiveFile& input, const std::string& InputPath, TExc
 
 // The written output, still held, has the planned size and ends with the planned revision, read
 // back from the file: the input's bytes were read back with it before, so nothing need be parsed.
-void CheckWritten(TExclusiveFile& output, const std::string& OutputPath, const TStandardPlan& plan)
+void CheckWritten(TExclusiveFile& output, const TStandardPlan& plan)
 {
-    const auto written = plan.inputSize + static_cast<std::int64_t>(plan.revision.size());
-    const std::string notAsWritten = OutputPath + " does not hold what was written; it was removed";
-    if (output.Size().value_or(-1) != written)
-        throw EPatchError(notAsWritten);
+    const auto notAsWritten = [&] {
+        throw EStandardRefusal(TRefusal::NotAsWritten, output.Name(),
+                               "%s does not hold what was written; it was removed");
+    };
+    const TFileResult<std::int64_t> size = output.Size();
+    if (!size)
+        Fail(size.Failure());
+    if (*size != plan.inputSize + static_cast<std::int64_t>(plan.revision.size()))
+        notAsWritten();
     std::vector<char> block(BlockSize);
     for (std::size_t at = 0; at < plan.revision.size();) {
         const std::size_t want = std::min(block.size(), plan.revision.size() - at);
@@ -99,22 +105,20 @@ void CheckWritten(TExclusiveFile& output, const std::string& OutputPath, const T
         if (!got)
             Fail(got.Failure());
         if (*got != want || plan.revision.compare(at, want, block.data(), want) != 0)
-            throw EPatchError(notAsWritten);
+            notAsWritten();
         at += want;
     }
 }
 
 } // namespace
 
-void StandardCopyAndClose(TExclusiveFile& input, const std::string& InputPath,
-                          TExclusiveFile& output, const std::string& OutputPath,
-                          const TStandardPlan& plan, const TStandardOptions& options,
-                          const TPatchServices& services)
+void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
+                          const TStandardOptions& options, const TPatchServices& services)
 {
     CloseAfterCopy(input, output, [&] {
-        CopyWhileChecking(input, InputPath, output, plan, options, services);
+        CopyWhileChecking(input, output, plan, options, services);
         // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
         if (output.IsRegularFile())
-            CheckWritten(output, OutputPath, plan);
+            CheckWritten(output, plan);
     });
 }

@@ -10,5 +10,6 @@ struct TStandardOptions {
 };
 
 // The password held in the file at `path`: its content without one final line break. Raises
-// EPatchError when the file cannot be read.
+// EPatchError, a failure of `path` (opening, reading, or a refusal of one too long to be a
+// password), when the file cannot be read.
 std::string ReadPasswordFile(const std::string& path);

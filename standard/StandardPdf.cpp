@@ -6,38 +6,47 @@
 
 #include <qpdf/QPDFExc.hh>
 
-#include "patch/PatchError.h"
-
-void RaiseLibraryFailure(const std::exception& failure, const std::string& outcome)
+void RaiseLibraryFailure(const std::exception& failure, const std::string& name,
+                         const TRefusalOutcome& outcome)
 {
-    const std::string text = failure.what();
-    if (dynamic_cast<const EPatchError*>(&failure) != nullptr &&
-        text.find(outcome) != std::string::npos)
+    if (dynamic_cast<const EPatchInterrupted*>(&failure) != nullptr)
         throw;
-    throw EPatchError(text + "; " + outcome);
+    if (const auto* refusal = dynamic_cast<const EStandardRefusal*>(&failure)) {
+        if (refusal->Reason().find(outcome.text) != std::string::npos)
+            throw;
+        throw EStandardRefusal(refusal->Kind(), refusal->Failure()->path,
+                               refusal->Reason() + "; " + outcome.text);
+    }
+    if (const auto* error = dynamic_cast<const EPatchError*>(&failure);
+        error != nullptr && error->Failure() != nullptr)
+        throw; // the file layer's, which the user is told as it is
+    throw EStandardRefusal(outcome.kind, name,
+                           LibraryReason(failure.what(), name) + "; " + outcome.text);
 }
 
-std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source, const std::string& name,
+std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
                                       const std::optional<std::string>& password,
-                                      const std::string& outcome)
+                                      const TRefusalOutcome& outcome)
 {
+    const std::string name = source->getName();
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
         pdf->processInputSource(source, password ? password->c_str() : nullptr);
     } catch (const QPDFExc& failure) {
         if (failure.getErrorCode() != qpdf_e_password)
-            throw EPatchError(std::string(failure.what()) + "; " + outcome);
-        throw EPatchError(password ? "the password from --password-file does not open " + name +
-                                         "; " + outcome
-                                   : name +
-                                         " needs a password: give it with --password-file "
-                                         "FILE; " +
-                                         outcome);
+            throw EStandardRefusal(outcome.kind, name,
+                                   LibraryReason(failure.what(), name) + "; " + outcome.text);
+        throw EStandardRefusal(TRefusal::NeedsPassword, name,
+                               (password ? "the password from --password-file does not open %s; "
+                                         : "%s needs a password: give it with --password-file "
+                                           "FILE; ") +
+                                   outcome.text);
     } catch (const EPatchError&) {
         throw;
     } catch (const std::exception& failure) { // libqpdf's own, which names no file
-        throw EPatchError(name + ": " + failure.what() + "; " + outcome);
+        throw EStandardRefusal(outcome.kind, name,
+                               "%s: " + ReasonText(failure.what()) + "; " + outcome.text);
     }
     return pdf;
 }
@@ -62,12 +71,13 @@ std::optional<QPDFObjGen> ObjectOf(const QPDFExc& warning)
 
 std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
                                       const std::vector<QPDFObjGen>& vital,
-                                      const std::string& outcome)
+                                      const TRefusalOutcome& outcome)
 {
     const std::vector<QPDFExc> warnings = pdf.getWarnings();
     const bool reconstructed = std::any_of(warnings.begin(), warnings.end(), [](auto& warning) {
         return warning.getMessageDetail().find("reconstruct") != std::string::npos;
     });
+    const std::string name = pdf.getFilename();
     std::string damage;
     std::vector<std::string> others;
     for (const QPDFExc& warning : warnings) {
@@ -77,11 +87,11 @@ std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
                                      ? std::find(vital.begin(), vital.end(), *object) != vital.end()
                                      : reconstructed || warning.getObject() == "trailer";
         if (underUpdate)
-            damage += "\n  " + std::string(warning.what());
+            damage += "\n  " + LibraryReason(warning.what(), name);
         else
-            others.emplace_back(warning.what());
+            others.push_back(LibraryReason(warning.what(), name));
     }
     if (!damage.empty())
-        throw EPatchError(damaged + "; " + outcome + ":" + damage);
+        throw EStandardRefusal(outcome.kind, name, damaged + "; " + outcome.text + ":" + damage);
     return others;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+// The standard mode's pipeline for one file: open it with libqpdf (StandardPdf), plan the revision
+// (this file, with CatalogRevision and LastXref), write it after the input's bytes while the plan
+// is read back (StandardCopy, PlanCheck), and read the written revision back (StandardCopy).
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,23 +27,17 @@ struct TStandardPlan {
     std::string revision;                // the bytes to append; empty when the file already says it
     std::string changes;                 // what the revision sets: "/Direction /R2L", ...
     std::vector<TPlannedObject> objects; // what reading back must find
-    std::vector<std::string> warnings;   // what the user should know about the result
+    // What the user should know about the result, each with %s where the file's name goes (see
+    // ReasonWithName).
+    std::vector<std::string> warnings;
 };
 
-// Reads `input` (held by the file layer, named `InputPath`) with libqpdf, lazily: the trailer,
-// the catalog, its viewer preferences, and what tells of signatures. Plans an incremental update
-// that makes the catalog say /Direction /R2L (and /PageLayout when asked). Raises EPatchError,
-// ending in "nothing was written", for a file that the update cannot stand on (its
-// cross-reference needed reconstruction, or its trailer, catalog, viewer preferences or
-// encryption are damaged), that needs a password it was not given, or that is certified to
-// allow no change. Warnings of libqpdf about other objects are left as they are and told in
-// plan.warnings.
-TStandardPlan PlanStandard(TExclusiveFile& input, const std::string& InputPath,
-                           const TStandardOptions& options);
-
-// Reads `input` with the planned revision appended back with libqpdf, as a reader would, and
-// raises EPatchError unless it reads as planned: nothing is to be written then, since the tool
-// could not make a valid revision for this file. Safe to run on another thread while `input` is
-// copied: it reads only at offsets, never moving the file's position.
-void CheckPlan(TExclusiveFile& input, const std::string& InputPath, const TStandardOptions& options,
-               const TStandardPlan& plan);
+// Reads `input` (held by the file layer) with libqpdf, lazily: the trailer, the catalog, its
+// viewer preferences, and what tells of signatures. Plans an incremental update that makes the
+// catalog say /Direction /R2L (and /PageLayout when asked). Raises EStandardRefusal, ending in
+// "nothing was written", for a file that the update cannot stand on (its cross-reference needed
+// reconstruction, or its trailer, catalog, viewer preferences or encryption are damaged), that
+// needs a password it was not given, or that is certified to allow no change; a failure of the
+// file itself as the file layer tells it. Warnings of libqpdf about other objects are left as they
+// are and told in plan.warnings.
+TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& options);

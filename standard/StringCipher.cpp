@@ -6,7 +6,7 @@
 #include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
 
-#include "patch/PatchError.h"
+#include "standard/StandardRefusal.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string Aes(const std::string& key, const std::string& text)
 
 } // namespace
 
-TStringCipher::TStringCipher(QPDF& pdf, int number, int generation, const std::string& name)
+TStringCipher::TStringCipher(QPDF& pdf, int number, int generation)
 {
     int R = 0, P = 0, V = 0;
     QPDF::encryption_method_e streams{}, strings{}, files{};
@@ -68,7 +68,8 @@ TStringCipher::TStringCipher(QPDF& pdf, int number, int generation, const std::s
         method_ = TMethod::Aes;
         break;
     default:
-        throw EPatchError(name + " is encrypted with a string method that cannot be written");
+        throw EStandardRefusal(TRefusal::Unwritable, pdf.getFilename(),
+                               "%s is encrypted with a string method that cannot be written");
     }
     key_ = QPDF::compute_data_key(pdf.getEncryptionKey(), number, generation,
                                   method_ == TMethod::Aes, V, R);

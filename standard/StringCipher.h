@@ -13,9 +13,9 @@ public:
     // Strings as they are: how a reader sees them once decrypted.
     TStringCipher() = default;
 
-    // For object `number` `generation` of `pdf`, which must be open. Raises EPatchError naming
-    // `name` for a string method that cannot be written.
-    TStringCipher(QPDF& pdf, int number, int generation, const std::string& name);
+    // For object `number` `generation` of `pdf`, which must be open. Raises EStandardRefusal for
+    // a string method that cannot be written.
+    TStringCipher(QPDF& pdf, int number, int generation);
 
     // True when strings are written as they are.
     bool Plain() const { return method_ == TMethod::None; }

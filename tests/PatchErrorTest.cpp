@@ -20,3 +20,16 @@ TEST(ErrorDisplayText, AddsAFullStopUnlessTheLastByteSortsAtOrBeforeIt)
     for (const auto& c : cases)
         EXPECT_EQ(ErrorDisplayText(c.message), c.shown) << c.message;
 }
+
+TEST(ReasonWithName, PutsTheNameForEachPercentSAndKeepsOtherTextAsItIs)
+{
+    const struct {
+        std::string reason, shown;
+    } cases[] = {
+        {"%s is damaged; %s: no xref", "'a'$'\\n''b' is damaged; 'a'$'\\n''b': no xref"},
+        {ReasonText("100% of %s%") + " in %s", "100% of %s% in 'a'$'\\n''b'"},
+        {"ends in %", "ends in %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReasonWithName(c.reason, "'a'$'\\n''b'"), c.shown) << c.reason;
+}

@@ -15,6 +15,7 @@
 
 #include "tests/LockHolder.h"
 #include "tests/RunProgram.h"
+#include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -226,21 +227,37 @@ TEST_F(RunEndingTest, AFifoReaderThatGoesAwayIsAWriteError)
 
 TEST_F(RunEndingTest, AnInputThatGrowsDuringTheRunIsAReadError)
 {
-    WriteFile(b, LargePdf);
-    const int reader = FifoReader();
-    TRunningProgram program({Cli, b, fifo});
-    ReadFrom(reader, 1); // the size has been measured: the copy has begun writing
-    {
-        const int grow = ::open(b.c_str(), O_WRONLY | O_APPEND);
-        ASSERT_EQ(::write(grow, "/ViewerPreferences<<", 20), 20);
-        ::close(grow);
+    const struct {
+        const char* mode;
+        std::string input;
+    } cases[] = {
+        {"", LargePdf},
+#ifdef VELMORIA_STANDARD
+        // Its revision is planned and read back within the size measured first.
+        {"--standard", SmallPdf("/Padding (" + std::string(1 << 20, 'x') + ")")},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        WriteFile(b, c.input);
+        const int reader = FifoReader();
+        std::vector<std::string> args = {Cli, b, fifo};
+        if (*c.mode != '\0')
+            args.insert(args.begin() + 1, c.mode);
+        TRunningProgram program(args);
+        ReadFrom(reader, 1); // the size has been measured: the copy has begun writing
+        {
+            const int grow = ::open(b.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_EQ(::write(grow, "/ViewerPreferences<<", 20), 20);
+            ::close(grow);
+        }
+        ReadFrom(reader);
+        ::close(reader);
+        const TProgramResult result = program.Wait();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  Line("ファイル " + b + " を読み込めません. (the file changed during the run)"));
     }
-    ReadFrom(reader);
-    ::close(reader);
-    const TProgramResult result = program.Wait();
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              Line("ファイル " + b + " を読み込めません. (the file changed during the run)"));
 }
 
 TEST_F(RunEndingTest, AFailedOutputLeavesNoPartialBytesUnderAnotherLink)

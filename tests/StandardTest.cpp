@@ -77,6 +77,15 @@ TReading Read(const std::string& path, const std::string& password = "")
     return reading;
 }
 
+// The small PDF with its startxref one byte short, which libqpdf warns about and reads.
+std::string StartxrefOffByOne()
+{
+    std::string pdf = SmallPdf(Direct);
+    const std::size_t startxref = pdf.rfind("startxref\n") + 10;
+    const std::string xref = std::to_string(std::stoll(pdf.substr(startxref)) - 1);
+    return pdf.replace(startxref, pdf.find('\n', startxref) - startxref, xref);
+}
+
 class StandardTest : public testing::Test {
 protected:
     TTempDir dir;
@@ -238,6 +247,46 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     }
     EXPECT_EQ(ReadFile(Path("damaged.pdf")), damaged);
 
+    // A name with control characters is quoted wherever a refusal or a warning names the file,
+    // in libqpdf's words too, and so is the password file's.
+    const std::string odd = Path("a\nb\033[2J.pdf"),
+                      oddShown = "'" + Path("a") + "'$'\\n''b'$'\\033''[2J.pdf'";
+    const std::string unreadable = Path("pass\nword");
+    const struct {
+        std::string pdf;
+        std::vector<std::string> options;
+        std::string err;
+    } quoted[] = {
+        {damaged,
+         {},
+         oddShown + " is damaged (libqpdf had to repair it); nothing was written:\n  " + oddShown +
+             ": "},
+        {ReadFile(certified),
+         {},
+         oddShown +
+             " is certified to allow no change at all (DocMDP /P 1); nothing was written.\n"},
+        {ReadFile(locked),
+         {"--password-file", Path("password")},
+         "the password from --password-file does not open " + oddShown +
+             "; nothing was written.\n"},
+        {SmallPdf(Direct),
+         {"--password-file", unreadable},
+         "ファイル '" + Path("pass") + "'$'\\n''word' は開けません. (No such file or directory)\n"},
+        {StartxrefOffByOne(),
+         {},
+         "warning: " + oddShown + ": it already had 1 warning from libqpdf, left as they were; " +
+             "the first: " + oddShown + ": extraneous whitespace seen before xref\n"},
+    };
+    for (const auto& c : quoted) {
+        WriteFile(odd, c.pdf);
+        std::vector<std::string> args = {Cli, "--standard"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {odd, Path("out.pdf")});
+        const TProgramResult result = RunProgram(args);
+        EXPECT_NE(result.err.find("velmoria-cli: " + c.err), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(odd), std::string::npos) << "a raw name in " << result.err;
+    }
+
     // The input is held while its revision is planned, so an output naming it is refused.
     const std::string classic = Fixture("classic", Direct), before = ReadFile(classic);
     const TProgramResult same = RunProgram({Cli, "--standard", classic, classic});
@@ -339,10 +388,7 @@ std::string UpdatedPdf(const std::string& after)
 
 TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
 {
-    std::string offByOne = SmallPdf(Direct);
-    const std::size_t startxref = offByOne.rfind("startxref\n") + 10;
-    const std::string xref = std::to_string(std::stoll(offByOne.substr(startxref)) - 1);
-    offByOne.replace(startxref, offByOne.find('\n', startxref) - startxref, xref);
+    const std::string offByOne = StartxrefOffByOne();
     const std::string prefix = "\xEF\xBB\xBF"
                                "Content-Type: application/pdf\r\n\r\n";
     Fixture("streams", Direct, {"--object-streams=generate"});

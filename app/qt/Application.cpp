@@ -9,8 +9,8 @@
 
 #include "app/qt/ApplicationTitle.h"
 #include "app/qt/MessageBox.h"
-#include "patch/PatchError.h"
 #include "form/HandlerBoundary.h"
+#include "patch/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {

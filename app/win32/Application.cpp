@@ -4,8 +4,8 @@
 
 #include "app/win32/ApplicationTitle.h"
 #include "app/win32/WideText.h"
-#include "patch/PatchError.h"
 #include "form/HandlerBoundary.h"
+#include "patch/PatchError.h"
 
 TApplication::TApplication(HINSTANCE instance)
     : instance_(instance), title_(ApplicationTitle(ExecutablePath()))

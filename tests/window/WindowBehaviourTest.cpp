@@ -296,6 +296,9 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
     std::string damaged = inline_;
     damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9"); // a wrong offset
     const std::string rightToLeft = SmallPdf("/ViewerPreferences <</Direction /R2L>>");
+    const std::string certified =
+        SmallPdf("/Perms <</DocMDP <</Reference [<</TransformMethod /DocMDP /TransformParams "
+                 "<</P 1>>>>]>>>>");
     std::string inserted = inline_;
     inserted.insert(inserted.find("/ViewerPreferences<<") + 20, "/PageDirection/R2L");
 
@@ -312,6 +315,9 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
         {"damaged", damaged, true, Refused,
          "ファイル " + dir.Path("damaged.pdf") +
              " は壊れているか、PDF として読めません。何も書き込んでいません."},
+        {"certified", certified, true, Refused,
+         "ファイル " + dir.Path("certified.pdf") +
+             " は変更を一切認めない認証付きの PDF です。何も書き込んでいません."},
         {"rtl", rightToLeft, true, Identical,
          Completed + "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。"},
     };

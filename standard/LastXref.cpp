@@ -1,0 +1,171 @@
+#include "standard/LastXref.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <optional>
+
+#include <qpdf/QPDFCryptoImpl.hh>
+#include <qpdf/QPDFCryptoProvider.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include "files/ExclusiveFile.h"
+#include "patch/PatchError.h"
+#include "standard/HeldFileSource.h"
+#include "standard/ObjectText.h"
+#include "standard/StandardPdf.h"
+
+namespace {
+
+std::string ReadBytes(TExclusiveFile& input, std::int64_t offset, std::size_t length)
+{
+    std::string bytes(length, '\0');
+    const TFileResult<std::size_t> got = input.ReadAt(offset, bytes.data(), length);
+    if (!got)
+        Fail(got.Failure());
+    bytes.resize(*got);
+    return bytes;
+}
+
+// Bytes before the header, such as a mail header or a byte-order mark: readers find "%PDF-" in
+// the first 1024 bytes and count every offset of the file from there.
+std::int64_t HeaderOffset(TExclusiveFile& input)
+{
+    const std::size_t at = ReadBytes(input, 0, 1024).find("%PDF-");
+    return at == std::string::npos ? 0 : static_cast<std::int64_t>(at);
+}
+
+// Takes the number after the last "startxref" of the file's end that libqpdf accepts: the keyword
+// followed by a whole integer token, within the same 1054 bytes.
+class TStartxrefFinder : public InputSource::Finder {
+public:
+    explicit TStartxrefFinder(std::shared_ptr<InputSource> source) : source_(std::move(source)) {}
+
+    bool check() override
+    {
+        QPDFTokenizer tokenizer;
+        if (!tokenizer.readToken(source_, "", true).isWord("startxref"))
+            return false;
+        const QPDFTokenizer::Token number = tokenizer.readToken(source_, "", true);
+        if (!number.isInteger())
+            return false;
+        const std::string& digits = number.getValue();
+        const char* end = digits.data() + digits.size();
+        const auto [at, error] =
+            std::from_chars(digits.data() + (digits.starts_with('+') ? 1 : 0), end, offset_);
+        valid_ = error == std::errc() && at == end && offset_ >= 0;
+        return true;
+    }
+
+    // The offset, or empty when the number is negative or too large.
+    std::optional<std::int64_t> Offset() const
+    {
+        return valid_ ? std::optional(offset_) : std::nullopt;
+    }
+
+private:
+    std::shared_ptr<InputSource> source_;
+    std::int64_t offset_ = 0;
+    bool valid_ = false;
+};
+
+// The dictionary that the section at `at` ends with: a table's trailer, or a stream's dictionary.
+QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> source, std::int64_t at,
+                                   TXrefKind kind)
+{
+    class TTrailerFinder : public InputSource::Finder {
+    public:
+        explicit TTrailerFinder(std::shared_ptr<InputSource> source) : source_(source) {}
+        bool check() override
+        {
+            return QPDFTokenizer().readToken(source_, "", true).isWord("trailer");
+        }
+
+    private:
+        std::shared_ptr<InputSource> source_;
+    };
+    QPDFTokenizer tokenizer;
+    source->seek(at, SEEK_SET);
+    if (kind == TXrefKind::Table) {
+        TTrailerFinder finder(source);
+        if (!source->findFirst("trailer", at, 0, finder))
+            return QPDFObjectHandle::newNull();
+    } else {
+        for (int token = 0; token < 3; ++token) // "N G obj"
+            tokenizer.readToken(source, "", true);
+    }
+    bool empty = false;
+    return QPDFObjectHandle::parse(source, "the last cross-reference section", tokenizer, empty,
+                                   nullptr, &pdf);
+}
+
+// A file whose last section cannot carry an update.
+[[noreturn]] void Refuse(TExclusiveFile& input, const std::string& why)
+{
+    throw EStandardRefusal(TRefusal::Damaged, input.Name(), why + "; " + NothingWritten);
+}
+
+std::string Reference(QPDFObjectHandle object)
+{
+    return std::to_string(object.getObjectID()) + " " + std::to_string(object.getGeneration()) +
+           " R";
+}
+
+std::string RandomBytes(std::size_t count)
+{
+    std::string bytes(count, '\0');
+    QPDFCryptoProvider::getImpl()->provideRandomData(reinterpret_cast<unsigned char*>(bytes.data()),
+                                                     count);
+    return bytes;
+}
+
+} // namespace
+
+TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
+{
+    TLastXref last;
+    last.header = HeaderOffset(input);
+    const auto source = std::make_shared<THeldFileSource>(input, size);
+    TStartxrefFinder finder(source);
+    const std::int64_t window = std::max(last.header, size - 1054);
+    const bool found = source->findLast("startxref", window, 0, finder);
+    if (!found || !finder.Offset() || *finder.Offset() >= size - last.header)
+        Refuse(input, "%s has no usable startxref at its end");
+    last.offset = *finder.Offset();
+    const std::int64_t at = last.header + last.offset;
+    std::string head = ReadBytes(input, at, 64);
+    head.erase(0, head.find_first_not_of(" \t\r\n\f"));
+    last.kind = head.starts_with("xref") ? TXrefKind::Table : TXrefKind::Stream;
+    if (SectionDictionary(pdf, source, at, last.kind).unparse() != pdf.getTrailer().unparse())
+        Refuse(input, "%s: its startxref does not lead to the trailer that libqpdf read");
+    const std::string end = ReadBytes(input, size - 1, 1);
+    last.endsWithLineBreak = end == "\n" || end == "\r";
+    return last;
+}
+
+TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last)
+{
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    TRevisionTrailer carried;
+    carried.previous = last.offset;
+    QPDFObjectHandle size = trailer.getKey("/Size");
+    if (!size.isInteger() || size.getIntValue() <= 0 || size.getIntValue() > 8'388'607)
+        throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
+                               std::string("%s has no usable /Size in its trailer; ") +
+                                   NothingWritten);
+    carried.size = static_cast<int>(size.getIntValue());
+    carried.entries.emplace_back("/Root", Reference(trailer.getKey("/Root")));
+    for (const char* key : {"/Info", "/Encrypt"}) {
+        QPDFObjectHandle value = trailer.getKey(key);
+        if (value.isIndirect())
+            carried.entries.emplace_back(key, Reference(value));
+        else if (!value.isNull())
+            carried.entries.emplace_back(key, value.unparse());
+    }
+    QPDFObjectHandle id = trailer.getKey("/ID");
+    if (id.isArray() && id.getArrayNItems() > 0 && id.getArrayItem(0).isString())
+        carried.entries.emplace_back("/ID", std::string("[") +
+                                                HexString(id.getArrayItem(0).getStringValue()) +
+                                                " " + HexString(RandomBytes(16)) + "]");
+    return carried;
+}

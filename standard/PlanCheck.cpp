@@ -1,0 +1,41 @@
+#include "standard/PlanCheck.h"
+
+#include <memory>
+
+#include "files/ExclusiveFile.h"
+#include "standard/HeldFileSource.h"
+#include "standard/ObjectText.h"
+#include "standard/StandardPdf.h"
+#include "standard/StringCipher.h"
+
+void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TStandardPlan& plan)
+{
+    if (plan.revision.empty())
+        return;
+    const TRefusalOutcome outcome{TRefusal::NoValidRevision,
+                                  std::string("no valid revision could be made for %s (a fault of "
+                                              "this tool, not of the file); ") +
+                                      NothingWritten};
+    WithLibraryFailures(input.Name(), outcome, [&] {
+        const std::unique_ptr<QPDF> pdf =
+            OpenStandardPdf(std::make_shared<THeldFileSource>(input, plan.inputSize, plan.revision),
+                            options.password, outcome);
+        QPDFObjectHandle root = pdf->getTrailer().getKey("/Root");
+        const bool rightToLeft =
+            Entry(Entry(root, "/ViewerPreferences"), "/Direction").isNameAndEquals("/R2L");
+        const bool laidOut = options.layout.empty() ||
+                             Entry(root, "/PageLayout").isNameAndEquals("/" + options.layout);
+        bool asPlanned = true;
+        std::vector<QPDFObjGen> vital;
+        for (const TPlannedObject& object : plan.objects) {
+            QPDFObjectHandle read = pdf->getObject(object.number, object.generation);
+            asPlanned = asPlanned && TextDigest(ObjectText(read, TStringCipher())) == object.digest;
+            vital.push_back(read.getObjGen());
+        }
+        RefuseDamage(*pdf, "the planned revision reads back with warnings", vital, outcome);
+        if (!rightToLeft || !laidOut || !asPlanned)
+            throw EStandardRefusal(outcome.kind, input.Name(),
+                                   "the planned revision does not read back as planned; " +
+                                       outcome.text);
+    });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "patch/PatchError.h"
+
+// How every refusal of the standard mode ends.
+inline constexpr const char* NothingWritten = "nothing was written";
+
+// Why the standard mode would not write a file.
+enum class TRefusal {
+    NeedsFile,       // a stream: the mode reads its input out of order
+    NeedsPassword,   // it needs a password that was not given, or not the one given
+    Certified,       // certified to allow no change at all
+    Damaged,         // damaged where the update stands, or not readable as a PDF
+    Unwritable,      // the update cannot be written for it (a table's limits, a string method)
+    NoValidRevision, // the planned revision does not read back as planned: a fault of this tool
+    NotAsWritten,    // the written output does not hold what was written; it was removed
+};
+
+// A refusal of the file `path` by the standard mode. It travels as any failure does (step
+// TFileStep::Refuse), so the command line quotes the name wherever the reason puts it (%s, see
+// ReasonWithName) and adds nothing; its kind lets the window word it in its own language.
+class EStandardRefusal : public EPatchError {
+public:
+    EStandardRefusal(TRefusal kind, const std::string& path, std::string reason);
+
+    TRefusal Kind() const { return kind_; }
+    const std::string& Reason() const { return Failure()->reason; }
+
+private:
+    TRefusal kind_;
+};
+
+// libqpdf's text of a failure or warning as a part of a reason: where it begins with the file's
+// `name`, as libqpdf's texts do, the name becomes %s.
+std::string LibraryReason(const std::string& text, const std::string& name);

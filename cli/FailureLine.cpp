@@ -5,10 +5,7 @@
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 
-void PrintLine(const std::string& text)
-{
-    PrintError("velmoria-cli: %s\n", text.c_str());
-}
+void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
 
 std::string FailureLine(const std::exception& error)
 {

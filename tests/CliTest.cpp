@@ -195,18 +195,15 @@ TEST_F(CliTest, UsageHelpAndVersion)
 
     // --help and --version win over anything else on the line, mistakes included.
     const std::vector<std::vector<std::string>> helped = {
-        {Cli, "--standard", "--help"},
-        {Cli, "--bogus", "--help"},
-        {Cli, "-c", "-o", "d", "a", "-h"},
-        {Cli, "--standard", "-", "out.pdf", "--version"},
+        {Cli, "--standard", "--help"},           {Cli, "--bogus", "--help"},
+        {Cli, "-c", "-o", "d", "a", "-h"},       {Cli, "--standard", "-", "out.pdf", "--version"},
         {Cli, "--version", "--layout=Sideways"},
     };
     for (const auto& args : helped) {
         const TProgramResult result = RunProgram(args);
         EXPECT_EQ(result.status, 0) << args[1] << ": " << result.err;
         const bool version = std::ranges::find(args, "--version") != args.end();
-        EXPECT_EQ(result.out.rfind(version ? "velmoria-cli " : "Usage: ", 0), 0u)
-            << args[1];
+        EXPECT_EQ(result.out.rfind(version ? "velmoria-cli " : "Usage: ", 0), 0u) << args[1];
     }
 
     const std::vector<std::vector<std::string>> wrong = {

@@ -1,14 +1,27 @@
 #include "cli/FailureLine.h"
 
 #include "cli/ConsoleText.h"
+#include "cli/Messages.h"
 #include "cli/QuotedName.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 
-void PrintLine(const std::string& text)
+namespace {
+
+// A reason in the user's language: the file layer's own are in the catalogs; the system's come in
+// the user's language already, where the system has it.
+std::string ReasonText(const std::string& reason)
 {
-    PrintError("velmoria-cli: %s\n", text.c_str());
+    for (const char* own : {HeldElsewhere, SameAsInput, ChangedDuringRun, NoReader}) {
+        if (reason == own)
+            return Translate(own);
+    }
+    return reason;
 }
+
+} // namespace
+
+void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
 
 std::string FailureLine(const std::exception& error)
 {
@@ -19,7 +32,7 @@ std::string FailureLine(const std::exception& error)
     std::string text = ErrorDisplayText(
         PatchText::WithPath(PatchText::For(failure->step), QuotedName(failure->path)));
     if (!failure->reason.empty())
-        text += " (" + failure->reason + ")";
+        text += " (" + ReasonText(failure->reason) + ")";
     return text;
 }
 

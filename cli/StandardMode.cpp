@@ -5,6 +5,7 @@
 
 #include "cli/CliMode.h"
 #include "cli/FailureLine.h"
+#include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
@@ -47,10 +48,11 @@ public:
         if (quiet_)
             return report;
         const std::string from = ShownInput(input), to = ShownOutput(output);
-        report.lines.push_back(plan.revision.empty()
-                                   ? from + " already says all that was asked; " + to +
-                                         " is an identical copy"
-                                   : from + " -> " + to + ": appended a revision: " + plan.changes);
+        report.lines.push_back(
+            plan.revision.empty()
+                ? Fill(Translate("%s already says all that was asked; %s is an identical copy"),
+                       {from, to})
+                : Fill(Translate("%s -> %s: appended a revision: %s"), {from, to, plan.changes}));
         return report;
     }
 
@@ -61,9 +63,10 @@ public:
         CheckPlan(in, input, options_, plan);
         TFileReport report = Warnings(input, plan);
         report.out =
-            ShownInput(input) + ": " +
-            (plan.revision.empty() ? "nothing to append, it already says all that was asked"
-                                   : "would append " + plan.changes) +
+            (plan.revision.empty()
+                 ? Fill(Translate("%s: nothing to append, it already says all that was asked"),
+                        {ShownInput(input)})
+                 : Fill(Translate("%s: would append %s"), {ShownInput(input), plan.changes})) +
             "\n";
         return report;
     }
@@ -74,7 +77,8 @@ private:
     {
         TFileReport report;
         for (const std::string& warning : plan.warnings)
-            report.lines.push_back("warning: " + ShownInput(input) + ": " + warning);
+            report.lines.push_back(
+                Fill(Translate("warning: %s: %s"), {ShownInput(input), warning}));
         return report;
     }
 

@@ -100,6 +100,8 @@ std::string CatalogFolder()
 void SetUpMessages()
 {
     std::setlocale(LC_ALL, "");
+    // Numbers are read and written as PDF has them (by libqpdf too), never with a decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
     ::bindtextdomain(Domain, CatalogFolder().c_str());
     // Every text this program writes is UTF-8, whatever the locale's character set.
     ::bind_textdomain_codeset(Domain, "UTF-8");

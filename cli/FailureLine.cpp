@@ -3,6 +3,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/Messages.h"
 #include "cli/QuotedName.h"
+#include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 
@@ -19,6 +20,16 @@ std::string ReasonText(const std::string& reason)
     return reason;
 }
 
+// The failing file's name, or a standard stream's in the user's language.
+std::string ShownPath(const std::string& path)
+{
+    for (const char* stream : {TExclusiveFile::StdinName, TExclusiveFile::StdoutName}) {
+        if (path == stream)
+            return Translate(stream);
+    }
+    return QuotedName(path);
+}
+
 } // namespace
 
 void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
@@ -30,7 +41,7 @@ std::string FailureLine(const std::exception& error)
     if (failure == nullptr)
         return ErrorDisplayText(error.what());
     std::string text = ErrorDisplayText(
-        PatchText::WithPath(PatchText::For(failure->step), QuotedName(failure->path)));
+        PatchText::WithPath(PatchText::For(failure->step), ShownPath(failure->path)));
     if (!failure->reason.empty())
         text += " (" + ReasonText(failure->reason) + ")";
     return text;

@@ -65,6 +65,10 @@ TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
         const TProgramResult report = run({in, out});
         EXPECT_EQ(report.err, "velmoria-cli: " + in + " -> " + out +
                                   (ja ? ": 1 箇所に挿入\n" : ": 1 insertion\n"));
+        const TProgramResult streams = RunProgram({Cli, "-", "-"}, ReadFile(in), options);
+        EXPECT_EQ(streams.err,
+                  ja ? "velmoria-cli: 標準入力 -> 標準出力: 1 箇所に挿入\n"
+                     : "velmoria-cli: standard input -> standard output: 1 insertion\n");
 
         // The window's text, then the file layer's reason or the system's.
         const TProgramResult same = run({in, in});

@@ -1,9 +1,36 @@
 #include "cli/FailureLine.h"
 
 #include "cli/ConsoleText.h"
+#include "cli/Messages.h"
 #include "cli/QuotedName.h"
+#include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
+
+namespace {
+
+// A reason in the user's language: the file layer's own are in the catalogs; the system's come in
+// the user's language already, where the system has it.
+std::string ReasonInUserLanguage(const std::string& reason)
+{
+    for (const char* own : {HeldElsewhere, SameAsInput, ChangedDuringRun, NoReader}) {
+        if (reason == own)
+            return Translate(own);
+    }
+    return reason;
+}
+
+// The failing file's name, or a standard stream's in the user's language.
+std::string ShownPath(const std::string& path)
+{
+    for (const char* stream : {TExclusiveFile::StdinName, TExclusiveFile::StdoutName}) {
+        if (path == stream)
+            return Translate(stream);
+    }
+    return QuotedName(path);
+}
+
+} // namespace
 
 void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
 
@@ -13,9 +40,9 @@ std::string FailureLine(const std::exception& error)
     const TFileFailure* failure = patchError != nullptr ? patchError->Failure() : nullptr;
     if (failure == nullptr)
         return ErrorDisplayText(error.what());
-    std::string text = ErrorDisplayText(PatchText::Of(*failure, QuotedName(failure->path)));
+    std::string text = ErrorDisplayText(PatchText::Of(*failure, ShownPath(failure->path)));
     if (!failure->reason.empty() && failure->step != TFileStep::Refuse)
-        text += " (" + failure->reason + ")";
+        text += " (" + ReasonInUserLanguage(failure->reason) + ")";
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/FailureLine.h"
+#include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "cli/ProgressBar.h"
 #include "cli/StdioStreams.h"
@@ -15,13 +16,13 @@ std::string InterruptedLine(const EPatchInterrupted& interrupted, const std::str
 {
     switch (interrupted.OutputFate()) {
     case TOutputFate::Removed:
-        return "interrupted; the incomplete " + ShownOutput(output) + " was removed";
+        return Fill(Translate("interrupted; the incomplete %s was removed"), {ShownOutput(output)});
     case TOutputFate::Incomplete:
-        return "interrupted; " + ShownOutput(output) + " is incomplete";
+        return Fill(Translate("interrupted; %s is incomplete"), {ShownOutput(output)});
     case TOutputFate::Untouched:
         break;
     }
-    return "interrupted";
+    return Translate("interrupted");
 }
 
 } // namespace

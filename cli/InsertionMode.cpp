@@ -1,12 +1,13 @@
 #include "cli/CliMode.h"
 
+#include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "cli/PreferencesLook.h"
 #include "patch/PatchCopy.h"
 
 namespace {
 
-constexpr const char* StandardHint = "--standard sets /Direction /R2L in any PDF";
+const char* StandardHint() { return Translate("--standard sets /Direction /R2L in any PDF"); }
 
 // Why a file got no insertion, from a second look at its bytes: what it holds instead.
 std::string NothingToInsert(const std::string& input)
@@ -14,18 +15,21 @@ std::string NothingToInsert(const std::string& input)
     const TPreferencesLook look = input == "-" ? TPreferencesLook{} : LookForPreferences(input);
     switch (look.seen) {
     case TPreferencesSeen::AfterSpace:
-        return "holds \"" + look.text +
-               "\", a dictionary opened after a space, which the insertion does not match";
+        return Fill(Translate("%s holds \"%s\", a dictionary opened after a space, which the "
+                              "insertion does not match"),
+                    {ShownInput(input), look.text});
     case TPreferencesSeen::Reference:
-        return "holds \"" + look.text +
-               "\", an indirect reference, which the insertion does not follow";
+        return Fill(Translate("%s holds \"%s\", an indirect reference, which the insertion does "
+                              "not follow"),
+                    {ShownInput(input), look.text});
     case TPreferencesSeen::Nothing:
-        return "holds no inline viewer-preferences dictionary, nor /ViewerPreferences in any "
-               "other form in plain text";
+        return Fill(Translate("%s holds no inline viewer-preferences dictionary, nor "
+                              "/ViewerPreferences in any other form in plain text"),
+                    {ShownInput(input)});
     case TPreferencesSeen::Unknown:
         break;
     }
-    return "holds no inline viewer-preferences dictionary";
+    return Fill(Translate("%s holds no inline viewer-preferences dictionary"), {ShownInput(input)});
 }
 
 class TInsertionMode : public TCliMode {
@@ -40,14 +44,15 @@ public:
         const std::int64_t insertions = PatchAndClose(in, out, services);
         if (quiet_)
             return {};
-        const std::string from = ShownInput(input), to = ShownOutput(output);
         if (insertions == 0)
             return {.out = {},
-                    .lines = {"warning: " + from + " " + NothingToInsert(input) + "; " + to +
-                              " is an unchanged copy (" + StandardHint + ")"}};
-        return {.out = {},
-                .lines = {from + " -> " + to + ": " + std::to_string(insertions) + " insertion" +
-                          (insertions == 1 ? "" : "s")}};
+                    .lines = {Fill(Translate("warning: %s; %s is an unchanged copy (%s)"),
+                                   {NothingToInsert(input), ShownOutput(output), StandardHint()})}};
+        return {
+            .out = {},
+            .lines = {Fill(
+                TranslatePlural("%s -> %s: %s insertion", "%s -> %s: %s insertions", insertions),
+                {ShownInput(input), ShownOutput(output), std::to_string(insertions)})}};
     }
 
     TFileReport Count(const std::string& input, const TPatchServices& services) override
@@ -60,8 +65,8 @@ public:
         TFileReport report{.out = ShownInput(input) + ": " + std::to_string(insertions) + "\n",
                            .lines = {}};
         if (insertions == 0 && !quiet_)
-            report.lines.push_back("warning: " + ShownInput(input) + " " + NothingToInsert(input) +
-                                   " (" + StandardHint + ")");
+            report.lines.push_back(
+                Fill(Translate("warning: %s (%s)"), {NothingToInsert(input), StandardHint()}));
         return report;
     }
 

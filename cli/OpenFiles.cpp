@@ -1,5 +1,6 @@
 #include "cli/OpenFiles.h"
 
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/QuotedName.h"
 #include "files/NameLookup.h"
@@ -28,10 +29,10 @@ TExclusiveFile CreateOutput(const std::string& path, const TExclusiveFile& input
 
 std::string ShownInput(const std::string& path)
 {
-    return path == StdioName ? TExclusiveFile::StdinName : QuotedName(path);
+    return path == StdioName ? Translate(TExclusiveFile::StdinName) : QuotedName(path);
 }
 
 std::string ShownOutput(const std::string& path)
 {
-    return path == StdioName ? TExclusiveFile::StdoutName : QuotedName(path);
+    return path == StdioName ? Translate(TExclusiveFile::StdoutName) : QuotedName(path);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/FilePatterns.h"
+#include "cli/Messages.h"
 
 namespace {
 
@@ -20,18 +21,19 @@ std::string StandardProblem(const TCliOptions& options)
     if (!options.standard)
         return options.layout.empty() && options.passwordFile.empty()
                    ? ""
-                   : "--layout and --password-file go with --standard";
+                   : Translate("--layout and --password-file go with --standard");
     if (!options.layout.empty() &&
         std::find(PageLayouts.begin(), PageLayouts.end(), options.layout) == PageLayouts.end())
-        return "unknown page layout '" + options.layout +
-               "': SinglePage, OneColumn, TwoColumnLeft, TwoColumnRight, TwoPageLeft or "
-               "TwoPageRight";
+        return Fill(Translate("unknown page layout '%s': SinglePage, OneColumn, TwoColumnLeft, "
+                              "TwoColumnRight, TwoPageLeft or TwoPageRight"),
+                    {options.layout});
     const bool readsStandardInput =
         options.mode == TCliOptions::TMode::Pair
             ? !options.files.empty() && options.files[0] == "-"
             : std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
     if (readsStandardInput)
-        return "--standard reads its input out of order, so it needs a file, not standard input";
+        return Translate(
+            "--standard reads its input out of order, so it needs a file, not standard input");
     return "";
 }
 
@@ -55,7 +57,7 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
         const std::string& arg = arguments[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
             if (!AddFileOperand(options.files, arg))
-                return Problem("no file matches '" + arg + "'");
+                return Problem(Fill(Translate("no file matches '%s'"), {arg}));
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-q" || arg == "--quiet") {
@@ -66,7 +68,7 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             options.standard = true;
         } else if (arg == "--layout" || arg == "--password-file") {
             if (++i == arguments.size())
-                return Problem("option '" + arg + "' needs a value");
+                return Problem(Fill(Translate("option '%s' needs a value"), {arg}));
             (arg == "--layout" ? options.layout : options.passwordFile) = arguments[i];
         } else if (arg.starts_with("--layout=")) {
             options.layout = arg.substr(9);
@@ -74,31 +76,32 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             options.passwordFile = arg.substr(16);
         } else if (arg == "-o" || arg == "--output-dir") {
             if (++i == arguments.size())
-                return Problem("option '" + arg + "' needs a folder");
+                return Problem(Fill(Translate("option '%s' needs a folder"), {arg}));
             options.outputFolder = arguments[i];
             batch = true;
         } else if (arg.starts_with("--output-dir=")) {
             options.outputFolder = arg.substr(13);
             batch = true;
         } else {
-            return Problem("unknown option '" + arg + "'");
+            return Problem(Fill(Translate("unknown option '%s'"), {arg}));
         }
     }
 
     if (count && batch)
-        return Problem("--count writes nothing, so it takes no output folder");
+        return Problem(Translate("--count writes nothing, so it takes no output folder"));
     if (count || batch) {
         options.mode = count ? TCliOptions::TMode::Count : TCliOptions::TMode::Batch;
         if (options.files.empty())
-            return Problem("expected one or more files");
+            return Problem(Translate("expected one or more files"));
         if (batch && options.outputFolder.empty())
-            return Problem("the output folder is empty");
+            return Problem(Translate("the output folder is empty"));
         for (const std::string& file : options.files) {
             if (batch && file == "-")
-                return Problem("standard input has no name to write under; use INPUT OUTPUT");
+                return Problem(
+                    Translate("standard input has no name to write under; use INPUT OUTPUT"));
         }
     } else if (options.files.size() != 2) {
-        return Problem("expected an input and an output file");
+        return Problem(Translate("expected an input and an output file"));
     }
     if (const std::string problem = StandardProblem(options); !problem.empty())
         return Problem(problem);

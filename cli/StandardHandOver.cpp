@@ -3,28 +3,19 @@
 // libraries beneath it (GnuTLS and more), which more than double its memory.
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include <unistd.h>
 
 #include "cli/CliMode.h"
+#include "cli/FailureLine.h"
+#include "cli/Messages.h"
+#include "cli/OwnFolder.h"
 #include "files/FileFailure.h"
 
 namespace {
 
 constexpr const char* Helper = "velmoria-cli-standard";
-
-// The folder this program was started from.
-std::string OwnFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) == path.size())
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
 
 class TStandardHandOver : public TCliMode {
 public:
@@ -44,9 +35,8 @@ public:
             if (errno != ENOENT)
                 error = errno;
         }
-        std::fprintf(stderr,
-                     "velmoria-cli: --standard is not available: %s could not be started (%s)\n",
-                     Helper, SystemReason(error).c_str());
+        PrintLine(Fill(Translate("--standard is not available: %s could not be started (%s)"),
+                       {Helper, SystemReason(error)}));
         return 2;
     }
     TFileReport Patch(const std::string&, const std::string&, const TPatchServices&) override

@@ -1,8 +1,8 @@
 // --standard in a build made without libqpdf: the mode says that it is missing.
 
-#include <cstdio>
-
 #include "cli/CliMode.h"
+#include "cli/FailureLine.h"
+#include "cli/Messages.h"
 
 namespace {
 
@@ -10,9 +10,8 @@ class TStandardMissing : public TCliMode {
 public:
     int Prepare() override
     {
-        std::fputs("velmoria-cli: --standard is not available in this build: it needs libqpdf, "
-                   "which this build was made without\n",
-                   stderr);
+        PrintLine(Translate("--standard is not available in this build: it needs libqpdf, which "
+                            "this build was made without"));
         return 2;
     }
     TFileReport Patch(const std::string&, const std::string&, const TPatchServices&) override

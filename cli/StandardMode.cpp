@@ -5,6 +5,7 @@
 
 #include "cli/CliMode.h"
 #include "cli/FailureLine.h"
+#include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "standard/PlanCheck.h"
 #include "standard/StandardCopy.h"
@@ -48,10 +49,11 @@ public:
         if (quiet_)
             return report;
         const std::string from = ShownInput(input), to = ShownOutput(output);
-        report.lines.push_back(plan.revision.empty()
-                                   ? from + " already says all that was asked; " + to +
-                                         " is an identical copy"
-                                   : from + " -> " + to + ": appended a revision: " + plan.changes);
+        report.lines.push_back(
+            plan.revision.empty()
+                ? Fill(Translate("%s already says all that was asked; %s is an identical copy"),
+                       {from, to})
+                : Fill(Translate("%s -> %s: appended a revision: %s"), {from, to, plan.changes}));
         return report;
     }
 
@@ -62,9 +64,10 @@ public:
         CheckPlan(in, options_, plan);
         TFileReport report = Warnings(input, plan);
         report.out =
-            ShownInput(input) + ": " +
-            (plan.revision.empty() ? "nothing to append, it already says all that was asked"
-                                   : "would append " + plan.changes) +
+            (plan.revision.empty()
+                 ? Fill(Translate("%s: nothing to append, it already says all that was asked"),
+                        {ShownInput(input)})
+                 : Fill(Translate("%s: would append %s"), {ShownInput(input), plan.changes})) +
             "\n";
         return report;
     }
@@ -76,7 +79,8 @@ private:
         TFileReport report;
         const std::string shown = ShownInput(input);
         for (const std::string& warning : plan.warnings)
-            report.lines.push_back("warning: " + shown + ": " + ReasonWithName(warning, shown));
+            report.lines.push_back(
+                Fill(Translate("warning: %s: %s"), {shown, ReasonWithName(warning, shown)}));
         return report;
     }
 

@@ -15,6 +15,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/FailureLine.h"
 #include "cli/FileRunner.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/QuotedName.h"
 #include "cli/StdioStreams.h"
@@ -26,8 +27,10 @@ namespace {
 
 enum TExitStatus { Success = 0, Failure = 1, Usage = 2 };
 
-constexpr std::string_view HelpText =
-    R"(Usage: velmoria-cli [-q] INPUT OUTPUT
+// The help, in parts that the catalogs translate one by one.
+void PrintHelp()
+{
+    PrintOut(Translate(R"(Usage: velmoria-cli [-q] INPUT OUTPUT
        velmoria-cli [-q] -o FOLDER FILE...
        velmoria-cli --count FILE...
        velmoria-cli --standard [--layout NAME] [--password-file FILE] [-q]
@@ -60,35 +63,38 @@ Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
 Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
 /PageDirection, so use the insertion only where a workflow expects it. pdf.js
 (Firefox), Chrome, Okular, Evince and mupdf ignore both and have a setting.
-
+)"));
+#ifdef _WIN32
+    PrintOut(Translate(R"(
 While a file is copied, it and its output are held exclusively: another
 velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. )"
-#ifdef _WIN32
-    R"(The files are opened with a share
-mode of 0, which keeps every other program out. A file that fails, or a run
-stopped by Ctrl+C, Ctrl+Break or the closing of the console, leaves no output
-behind. "-" as INPUT reads standard input and "-" as OUTPUT writes standard
-output; a stream that is the same file as the other side is refused. Streams
-cannot be held exclusively, and output already written to them stays written
-when a later read fails.
+input (directly or through a link) is refused. The files are opened with a
+share mode of 0, which keeps every other program out. A file that fails, or
+a run stopped by Ctrl+C, Ctrl+Break or the closing of the console, leaves no
+output behind. "-" as INPUT reads standard input and "-" as OUTPUT writes
+standard output; a stream that is the same file as the other side is
+refused. Streams cannot be held exclusively, and output already written to
+them stays written when a later read fails.
 
 A FILE holding * or ? stands for the files that match it in its folder,
 sorted by name (folders, hidden and system files left out); a pattern that
 matches nothing is a wrong command line. Text on a console shows in any code
 page; text written to a file or a pipe is UTF-8.
-)"
+)"));
 #else
-    R"(The hold is advisory (flock and
-record locks): programs that take no lock can still read. A file that fails,
-or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output behind. "-"
-as INPUT reads standard input and "-" as OUTPUT writes standard output; a
-stream that is the same file as the other side is refused. Streams and FIFOs
-cannot be held exclusively, and output already written to them stays written
-when a later read fails.
-)"
+    PrintOut(Translate(R"(
+While a file is copied, it and its output are held exclusively: another
+velmoria-cli or Velmoria cannot open them, and an output that names its
+input (directly or through a link) is refused. The hold is advisory (flock
+and record locks): programs that take no lock can still read. A file that
+fails, or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output
+behind. "-" as INPUT reads standard input and "-" as OUTPUT writes standard
+output; a stream that is the same file as the other side is refused. Streams
+and FIFOs cannot be held exclusively, and output already written to them
+stays written when a later read fails.
+)"));
 #endif
-    R"(
+    PrintOut(Translate(R"(
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
                            go on past a file that fails
@@ -125,19 +131,19 @@ Exit status:
      output included, or --standard refused it; the message gives the reason
   2  the command line was wrong, or asked for --standard in a build made
      without libqpdf
-)"
+)"));
 #ifdef _WIN32
-    R"(  130, 149, 129  stopped by Ctrl+C, Ctrl+Break, the closing of the console
-)";
+    PrintOut(
+        Translate("  130, 149, 129  stopped by Ctrl+C, Ctrl+Break, the closing of the console\n"));
 #else
-    R"(  128+N  stopped by signal N (130 for Ctrl-C)
-)";
+    PrintOut(Translate("  128+N  stopped by signal N (130 for Ctrl-C)\n"));
 #endif
+}
 
 int UsageError(const std::string& problem)
 {
-    PrintError("velmoria-cli: %s\nTry 'velmoria-cli --help' for more information.\n",
-               problem.c_str());
+    PrintError("velmoria-cli: %s\n%s\n", problem.c_str(),
+               Translate("Try 'velmoria-cli --help' for more information."));
     return Usage;
 }
 
@@ -162,7 +168,7 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(PathOf(options.outputFolder), error)) {
-        PrintLine("no folder " + QuotedName(options.outputFolder));
+        PrintLine(Fill(Translate("no folder %s"), {QuotedName(options.outputFolder)}));
         return Failure;
     }
     bool allPatched = true;
@@ -171,12 +177,13 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
         if (InterruptSignal() != 0)
             break;
         const std::string output = TextOf(PathOf(options.outputFolder) / PathOf(file).filename());
-        const std::string skipped = QuotedName(file) + ": skipped, since " + QuotedName(output);
+        const std::initializer_list<std::string> names = {QuotedName(file), QuotedName(output)};
         if (written.contains(output)) {
-            PrintLine(skipped + " was written from an earlier file");
+            PrintLine(
+                Fill(Translate("%s: skipped, since %s was written from an earlier file"), names));
             allPatched = false;
         } else if (OtherInputAt(options.files, file, output) != nullptr) {
-            PrintLine(skipped + " is one of the files to patch");
+            PrintLine(Fill(Translate("%s: skipped, since %s is one of the files to patch"), names));
             allPatched = false;
         } else if (runner.Patch(file, output)) {
             written.insert(output);
@@ -191,7 +198,7 @@ int Run(const TCliOptions& options, char** argv)
 {
     switch (options.mode) {
     case TCliOptions::TMode::Help:
-        PrintOut(HelpText);
+        PrintHelp();
         return Success;
     case TCliOptions::TMode::Version:
         PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
@@ -226,6 +233,7 @@ int Run(const TCliOptions& options, char** argv)
 int main(int argc, char** argv)
 {
     GuardStdioDescriptors();
+    SetUpMessages();
     InstallInterruptHandlers();
     const TParsedOptions parsed = ParseOptions(ArgumentsAsUtf8(argc, argv));
     if (!parsed.options)

@@ -211,7 +211,7 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     const THeld held = OpenHeld(path, fifo ? O_WRONLY : O_RDWR | O_CREAT,
                                 input != nullptr ? static_cast<int>(input->handle_) : -1);
     if (held.fd < 0) // a FIFO that nobody reads refuses a writer that would not wait
-        return failed(fifo && held.error == ENXIO ? "nothing reads from it" : held.reason);
+        return failed(fifo && held.error == ENXIO ? NoReader : held.reason);
     TExclusiveFile file(held.fd, path, TFileStep::Write);
     if (!Stat(held.fd, st))
         return failed(SystemReason());

@@ -18,9 +18,10 @@ std::string WindowsText(DWORD code)
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring wide(text != nullptr ? text : L"", length);
     ::LocalFree(text);
-    // The system's sentences end in a full stop and a line break; the caller adds its own frame.
+    // The system's sentences end in a full stop (a Japanese one too) and a line break; the caller
+    // adds its own frame.
     while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
-                             wide.back() == L'.'))
+                             wide.back() == L'.' || wide.back() == L'\u3002'))
         wide.pop_back();
     if (wide.empty())
         return "error " + std::to_string(code);

@@ -1,0 +1,86 @@
+// velmoria-cli in the language that LANGUAGE, LC_ALL and LANG choose: English by default, Japanese
+// from its catalog (beside the program in the build folder), the system's reasons from the C
+// library's own catalogs. The window's texts are the same in both.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/RunProgram.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+const std::string Cli = VELMORIA_CLI;
+
+struct TLanguageCase {
+    const char* name;
+    std::vector<std::string> environment;
+    bool japanese;
+};
+
+TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
+{
+    TTempDir dir;
+    // A Japanese locale of the test's own (through LOCPATH): the system may have none made.
+    const std::string locales = dir.Path("locales");
+    std::filesystem::create_directory(locales);
+    ASSERT_EQ(
+        RunProgram({VELMORIA_LOCALEDEF, "-i", "ja_JP", "-f", "UTF-8", locales + "/ja_JP.UTF-8"})
+            .status,
+        0);
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf");
+    const std::string lost = dir.Path("no-folder/out.pdf");
+    WriteFile(in, "<</ViewerPreferences<<>>>>");
+
+    const TLanguageCase cases[] = {
+        {"C", {"LANG=C"}, false},
+        {"LANGUAGE over a UTF-8 C locale", {"LANG=C.UTF-8", "LANGUAGE=ja"}, true},
+        {"LANG", {"LANG=ja_JP.UTF-8", "LOCPATH=" + locales}, true},
+        {"LC_ALL over LANG", {"LANG=ja_JP.UTF-8", "LOCPATH=" + locales, "LC_ALL=C"}, false},
+    };
+    for (const TLanguageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TStartOptions options{.environment = c.environment};
+        const auto run = [&](const std::vector<std::string>& arguments) {
+            std::vector<std::string> argv{Cli};
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            return RunProgram(argv, "", options);
+        };
+        const bool ja = c.japanese;
+
+        const TProgramResult help = run({"--help"});
+        EXPECT_TRUE(help.out.starts_with(ja ? "使い方: velmoria-cli" : "Usage: velmoria-cli"));
+        EXPECT_NE(help.out.find(ja ? "終了ステータス:" : "Exit status:"), std::string::npos);
+
+        const TProgramResult usage = run({"-x"});
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_EQ(usage.err, ja ? "velmoria-cli: 不明なオプション '-x'\n"
+                                  "詳しくは 'velmoria-cli --help' を実行してください。\n"
+                                : "velmoria-cli: unknown option '-x'\n"
+                                  "Try 'velmoria-cli --help' for more information.\n");
+
+        const TProgramResult report = run({in, out});
+        EXPECT_EQ(report.err, "velmoria-cli: " + in + " -> " + out +
+                                  (ja ? ": 1 箇所に挿入\n" : ": 1 insertion\n"));
+        const TProgramResult streams = RunProgram({Cli, "-", "-"}, ReadFile(in), options);
+        EXPECT_EQ(streams.err,
+                  ja ? "velmoria-cli: 標準入力 -> 標準出力: 1 箇所に挿入\n"
+                     : "velmoria-cli: standard input -> standard output: 1 insertion\n");
+
+        // The window's text, then the file layer's reason or the system's.
+        const TProgramResult same = run({in, in});
+        EXPECT_EQ(same.err, "velmoria-cli: ファイル " + in + " を作成できません. (" +
+                                (ja ? "入力と同じファイルです" : "the same file as the input") +
+                                ")\n");
+        const TProgramResult system = run({in, lost});
+        EXPECT_EQ(system.err, "velmoria-cli: ファイル " + lost + " を作成できません. (" +
+                                  (ja ? "そのようなファイルやディレクトリはありません"
+                                      : "No such file or directory") +
+                                  ")\n");
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "cli/TranslatedReason.h"
 
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -26,9 +27,11 @@ std::string TranslatedPart(const std::string& part, std::initializer_list<TCount
     const std::size_t digits = part.find_first_of("0123456789");
     if (digits != std::string::npos) {
         const std::size_t end = part.find_first_not_of("0123456789", digits);
-        const std::int64_t count = std::stoll(part.substr(digits, end - digits));
+        const char* last = part.data() + (end == std::string::npos ? part.size() : end);
+        std::int64_t count = 0;
+        const bool number = std::from_chars(part.data() + digits, last, count).ptr == last;
         for (const TCountedText& text : counted) {
-            if (WithCount(count == 1 ? text.one : text.many, count) == part)
+            if (number && WithCount(count == 1 ? text.one : text.many, count) == part)
                 return WithCount(TranslatePlural(text.one, text.many, count), count);
         }
     }

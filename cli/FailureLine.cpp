@@ -3,6 +3,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/Messages.h"
 #include "cli/QuotedName.h"
+#include "cli/TranslatedReason.h"
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
@@ -40,7 +41,10 @@ std::string FailureLine(const std::exception& error)
     const TFileFailure* failure = patchError != nullptr ? patchError->Failure() : nullptr;
     if (failure == nullptr)
         return ErrorDisplayText(error.what());
-    std::string text = ErrorDisplayText(PatchText::Of(*failure, ShownPath(failure->path)));
+    TFileFailure shown = *failure;
+    if (shown.step == TFileStep::Refuse)
+        shown.reason = TranslatedReason(shown.reason);
+    std::string text = ErrorDisplayText(PatchText::Of(shown, ShownPath(shown.path)));
     if (!failure->reason.empty() && failure->step != TFileStep::Refuse)
         text += " (" + ReasonInUserLanguage(failure->reason) + ")";
     return text;

@@ -7,6 +7,7 @@
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
+#include "cli/TranslatedReason.h"
 #include "standard/PlanCheck.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
@@ -80,7 +81,8 @@ private:
         const std::string shown = ShownInput(input);
         for (const std::string& warning : plan.warnings)
             report.lines.push_back(
-                Fill(Translate("warning: %s: %s"), {shown, ReasonWithName(warning, shown)}));
+                Fill(Translate("warning: %s: %s"),
+                     {shown, ReasonWithName(TranslatedReason(warning, {EarlierWarnings}), shown)}));
         return report;
     }
 

@@ -40,20 +40,20 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
 {
     root_ = pdf_.getTrailer().getKey("/Root");
     if (!root_.isIndirect() || !root_.isDictionary())
-        Refuse(TRefusal::Damaged, "%s has no catalog dictionary");
+        Refuse(TRefusal::Damaged, N_("%s has no catalog dictionary"));
     QPDFObjectHandle preferences = root_.getKey("/ViewerPreferences");
     // A reference to no object (a wrong generation, a number past /Size) reads as null:
     // the preferences are absent, and their number may belong to a live object.
     const bool dangling = preferences.isIndirect() && preferences.isNull();
     if (!preferences.isNull() && !preferences.isDictionary())
-        Refuse(TRefusal::Damaged, "%s has viewer preferences that are not a dictionary");
+        Refuse(TRefusal::Damaged, N_("%s has viewer preferences that are not a dictionary"));
     if (ForbidsChanges(root_))
-        Refuse(TRefusal::Certified, "%s is certified to allow no change at all (DocMDP /P 1)");
+        Refuse(TRefusal::Certified, N_("%s is certified to allow no change at all (DocMDP /P 1)"));
     if (IsSigned(root_))
-        plan.warnings.push_back("signed: its signatures stay valid, but no longer cover the "
-                                "whole file");
+        plan.warnings.push_back(N_("signed: its signatures stay valid, but no longer cover the "
+                                   "whole file"));
     if (pdf_.isLinearized())
-        plan.warnings.push_back("linearized: fast web view is lost");
+        plan.warnings.push_back(N_("linearized: fast web view is lost"));
 
     QPDFObjectHandle direction = Entry(preferences, "/Direction");
     const bool rightToLeft = direction.isNameAndEquals("/R2L");

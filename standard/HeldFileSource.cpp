@@ -69,7 +69,8 @@ void THeldFileSource::seek(qpdf_offset_t offset, int whence)
     const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : end;
     const std::int64_t target = base + offset;
     if (target < 0)
-        throw EStandardRefusal(TRefusal::Damaged, name_, "%s: a seek before the start of the file");
+        throw EStandardRefusal(TRefusal::Damaged, name_,
+                               N_("%s: a seek before the start of the file"));
     position_ = target;
 }
 

@@ -130,14 +130,14 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
     const std::int64_t window = std::max(last.header, size - 1054);
     const bool found = source->findLast("startxref", window, 0, finder);
     if (!found || !finder.Offset() || *finder.Offset() >= size - last.header)
-        Refuse(input, "%s has no usable startxref at its end");
+        Refuse(input, N_("%s has no usable startxref at its end"));
     last.offset = *finder.Offset();
     const std::int64_t at = last.header + last.offset;
     std::string head = ReadBytes(input, at, 64);
     head.erase(0, head.find_first_not_of(" \t\r\n\f"));
     last.kind = head.starts_with("xref") ? TXrefKind::Table : TXrefKind::Stream;
     if (SectionDictionary(pdf, source, at, last.kind).unparse() != pdf.getTrailer().unparse())
-        Refuse(input, "%s: its startxref does not lead to the trailer that libqpdf read");
+        Refuse(input, N_("%s: its startxref does not lead to the trailer that libqpdf read"));
     const std::string end = ReadBytes(input, size - 1, 1);
     last.endsWithLineBreak = end == "\n" || end == "\r";
     return last;
@@ -151,7 +151,7 @@ TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last)
     QPDFObjectHandle size = trailer.getKey("/Size");
     if (!size.isInteger() || size.getIntValue() <= 0 || size.getIntValue() > 8'388'607)
         throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
-                               std::string("%s has no usable /Size in its trailer; ") +
+                               std::string(N_("%s has no usable /Size in its trailer")) + "; " +
                                    NothingWritten);
     carried.size = static_cast<int>(size.getIntValue());
     carried.entries.emplace_back("/Root", Reference(trailer.getKey("/Root")));

@@ -13,9 +13,9 @@ void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TSt
     if (plan.revision.empty())
         return;
     const TRefusalOutcome outcome{TRefusal::NoValidRevision,
-                                  std::string("no valid revision could be made for %s (a fault of "
-                                              "this tool, not of the file); ") +
-                                      NothingWritten};
+                                  std::string(N_("no valid revision could be made for %s (a fault "
+                                                 "of this tool, not of the file)")) +
+                                      "; " + NothingWritten};
     WithLibraryFailures(input.Name(), outcome, [&] {
         const std::unique_ptr<QPDF> pdf =
             OpenStandardPdf(std::make_shared<THeldFileSource>(input, plan.inputSize, plan.revision),
@@ -32,10 +32,11 @@ void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TSt
             asPlanned = asPlanned && TextDigest(ObjectText(read, TStringCipher())) == object.digest;
             vital.push_back(read.getObjGen());
         }
-        RefuseDamage(*pdf, "the planned revision reads back with warnings", vital, outcome);
+        RefuseDamage(*pdf, N_("the planned revision reads back with warnings"), vital, outcome);
         if (!rightToLeft || !laidOut || !asPlanned)
-            throw EStandardRefusal(outcome.kind, input.Name(),
-                                   "the planned revision does not read back as planned; " +
-                                       outcome.text);
+            throw EStandardRefusal(
+                outcome.kind, input.Name(),
+                std::string(N_("the planned revision does not read back as planned")) + "; " +
+                    outcome.text);
     });
 }

@@ -90,7 +90,7 @@ void CheckWritten(TExclusiveFile& output, const TStandardPlan& plan)
 {
     const auto notAsWritten = [&] {
         throw EStandardRefusal(TRefusal::NotAsWritten, output.Name(),
-                               "%s does not hold what was written; it was removed");
+                               N_("%s does not hold what was written; it was removed"));
     };
     const TFileResult<std::int64_t> size = output.Size();
     if (!size)

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "files/PathText.h"
+#include "files/Translatable.h"
 #include "patch/PatchError.h"
 
 // Read as a plain stream, so that a pipe works too: --password-file <(pass show book).
@@ -23,7 +24,7 @@ std::string ReadPasswordFile(const std::string& path)
     password.resize(static_cast<std::size_t>(file.gcount()));
     if (password.size() > Longest)
         throw EPatchError(TFileStep::Refuse, path,
-                          "the password file %s is too long to hold a password");
+                          N_("the password file %s is too long to hold a password"));
     if (password.ends_with('\n'))
         password.pop_back();
     if (password.ends_with('\r'))

@@ -37,11 +37,12 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
         if (failure.getErrorCode() != qpdf_e_password)
             throw EStandardRefusal(outcome.kind, name,
                                    LibraryReason(failure.what(), name) + "; " + outcome.text);
-        throw EStandardRefusal(TRefusal::NeedsPassword, name,
-                               (password ? "the password from --password-file does not open %s; "
-                                         : "%s needs a password: give it with --password-file "
-                                           "FILE; ") +
-                                   outcome.text);
+        throw EStandardRefusal(
+            TRefusal::NeedsPassword, name,
+            std::string(password ? N_("the password from --password-file does not open %s")
+                                 : N_("%s needs a password: give it with "
+                                      "--password-file FILE")) +
+                "; " + outcome.text);
     } catch (const EPatchError&) {
         throw;
     } catch (const std::exception& failure) { // libqpdf's own, which names no file

@@ -13,8 +13,8 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
 {
     if (input.IsStream())
         throw EStandardRefusal(TRefusal::NeedsFile, input.Name(),
-                               "--standard reads its input out of order, so it needs a file, "
-                               "not %s");
+                               N_("--standard reads its input out of order, so it needs a file, "
+                                  "not %s"));
     TStandardPlan plan;
     const TFileResult<std::int64_t> size = input.Size();
     if (!size)
@@ -28,11 +28,12 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
         TCatalogRevision catalog(*pdf, options);
         std::vector<TRevisionObject> objects = catalog.Objects(plan);
         const std::vector<std::string> others = RefuseDamage(
-            *pdf, "%s is damaged (libqpdf had to repair it)", catalog.Vital(), outcome);
+            *pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(), outcome);
         if (!others.empty())
-            plan.warnings.push_back("it already had " + std::to_string(others.size()) + " warning" +
-                                    (others.size() == 1 ? "" : "s") +
-                                    " from libqpdf, left as they were; the first: " + others[0]);
+            plan.warnings.push_back(
+                WithCount(others.size() == 1 ? EarlierWarnings.one : EarlierWarnings.many,
+                          static_cast<std::int64_t>(others.size())) +
+                "; " + N_("the first") + ": " + others[0]);
         if (objects.empty())
             return;
         const TLastXref last = FindLastXref(*pdf, input, *size);
@@ -43,7 +44,7 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
                                           std::move(objects), last.kind, trailer);
         } catch (const EPatchError& failure) {
             throw EStandardRefusal(TRefusal::Unwritable, input.Name(),
-                                   "%s: the update cannot be written: " +
+                                   N_("%s: the update cannot be written") + std::string(": ") +
                                        ReasonText(failure.what()) + "; " + NothingWritten);
         }
     });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Translatable.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
 
@@ -31,6 +32,11 @@ struct TStandardPlan {
     // ReasonWithName).
     std::vector<std::string> warnings;
 };
+
+// The warning that a file already had warnings of libqpdf, about objects the update leaves alone.
+inline constexpr TCountedText EarlierWarnings{
+    NP_("it already had %d warning from libqpdf, left as they were",
+        "it already had %d warnings from libqpdf, left as they were")};
 
 // Reads `input` (held by the file layer) with libqpdf, lazily: the trailer, the catalog, its
 // viewer preferences, and what tells of signatures. Plans an incremental update that makes the

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "files/Translatable.h"
 #include "patch/PatchError.h"
 
 // How every refusal of the standard mode ends.
-inline constexpr const char* NothingWritten = "nothing was written";
+inline constexpr const char* NothingWritten = N_("nothing was written");
 
 // Why the standard mode would not write a file.
 enum class TRefusal {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/RunProgram.h"
+#include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -34,6 +35,10 @@ TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
     const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf");
     const std::string lost = dir.Path("no-folder/out.pdf");
     WriteFile(in, "<</ViewerPreferences<<>>>>");
+    const std::string certified = dir.Path("certified.pdf"), signedPdf = dir.Path("signed.pdf");
+    WriteFile(certified, SmallPdf("/Perms <</DocMDP <</Type /Sig /Reference [<</TransformMethod "
+                                  "/DocMDP /TransformParams <</P 1 /V /1.2>>>>]>>>>"));
+    WriteFile(signedPdf, SmallPdf("/AcroForm <</Fields [] /SigFlags 3>>"));
 
     const TLanguageCase cases[] = {
         {"C", {"LANG=C"}, false},
@@ -80,6 +85,26 @@ TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
                                   (ja ? "そのようなファイルやディレクトリはありません"
                                       : "No such file or directory") +
                                   ")\n");
+
+#ifdef VELMORIA_STANDARD
+        // The standard mode's own refusals and warnings, libqpdf's words in them as they are.
+        const TProgramResult refusal = run({"--standard", certified, out});
+        EXPECT_EQ(
+            refusal.err,
+            "velmoria-cli: " + certified +
+                (ja ? " は変更を一切許さない形で認証されています (DocMDP /P 1)。何も書き込んで"
+                      "いません.\n"
+                    : " is certified to allow no change at all (DocMDP /P 1); nothing was "
+                      "written.\n"));
+        const TProgramResult warning = run({"--standard", "-q", signedPdf, out});
+        EXPECT_EQ(warning.err,
+                  ja ? "velmoria-cli: 警告: " + signedPdf +
+                           ": 署名があります: 署名は有効なままですが、ファイル全体には及ばなくなり"
+                           "ます\n"
+                     : "velmoria-cli: warning: " + signedPdf +
+                           ": signed: its signatures stay valid, but no longer cover the whole "
+                           "file\n");
+#endif
     }
 }
 

@@ -277,7 +277,12 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
          "warning: " + oddShown + ": it already had 1 warning from libqpdf, left as they were; " +
              "the first: " + oddShown + ": extraneous whitespace seen before xref\n"},
     };
+    // Windows file names cannot hold control characters (the program under test then runs
+    // under Wine, named by VELMORIA_TEST_CLI).
+    const bool namesHoldControlCharacters = std::getenv("VELMORIA_TEST_CLI") == nullptr;
     for (const auto& c : quoted) {
+        if (!namesHoldControlCharacters)
+            break;
         WriteFile(odd, c.pdf);
         std::vector<std::string> args = {Cli, "--standard"};
         args.insert(args.end(), c.options.begin(), c.options.end());

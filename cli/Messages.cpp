@@ -110,6 +110,13 @@ void SetUpMessages()
 
 const char* Translate(const char* text) { return ::gettext(text); }
 
+#ifdef __SANITIZE_ADDRESS__
+// glibc's gettext keeps the language list it expands from LANGUAGE for the life of the process,
+// behind a pointer that LeakSanitizer cannot see: not a leak of this program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 const char* TranslatePlural(const char* one, const char* many, std::int64_t count)
 {
     return ::ngettext(one, many, static_cast<unsigned long>(count));

@@ -20,10 +20,22 @@ std::string Known(const std::string& text)
 }
 
 // `part` in the user's language as far as the catalogs know it.
-std::string TranslatedPart(const std::string& part, std::initializer_list<TCountedText> counted)
+std::string TranslatedPart(const std::string& part, std::initializer_list<TCountedText> counted,
+                           std::initializer_list<TValuedText> valued)
 {
     if (std::string whole = Known(part); !whole.empty())
         return whole;
+    for (const TValuedText& text : valued) {
+        const std::string_view pattern = text.text;
+        const std::size_t slot = pattern.find("%v");
+        const std::string_view head = pattern.substr(0, slot), tail = pattern.substr(slot + 2);
+        if (part.size() > head.size() + tail.size() && part.starts_with(head) &&
+            part.ends_with(tail)) {
+            const std::string value =
+                part.substr(head.size(), part.size() - head.size() - tail.size());
+            return WithValue({Translate(text.text)}, value);
+        }
+    }
     const std::size_t digits = part.find_first_of("0123456789");
     if (digits != std::string::npos) {
         const std::size_t end = part.find_first_not_of("0123456789", digits);
@@ -45,7 +57,8 @@ std::string TranslatedPart(const std::string& part, std::initializer_list<TCount
 
 } // namespace
 
-std::string TranslatedReason(const std::string& reason, std::initializer_list<TCountedText> counted)
+std::string TranslatedReason(const std::string& reason, std::initializer_list<TCountedText> counted,
+                             std::initializer_list<TValuedText> valued)
 {
     std::string frame = reason.substr(0, reason.find('\n'));
     const std::string list = reason.substr(frame.size());
@@ -77,7 +90,7 @@ std::string TranslatedReason(const std::string& reason, std::initializer_list<TC
                 break;
         }
         if (translated.empty())
-            translated = TranslatedPart(parts[first], counted);
+            translated = TranslatedPart(parts[first], counted, valued);
         text += (first == 0 ? "" : separator) + translated;
         first = next;
     }

@@ -74,7 +74,8 @@ std::string TranslatedReason(const std::string& reason, std::initializer_list<TC
             break;
         at = end + Separator.size();
     }
-    // Japanese, say, ends a sentence where English goes on after a semicolon.
+    // Japanese, say, ends a sentence where English goes on after a semicolon; not within
+    // libqpdf's words, though, whose parts no catalog has.
     const std::string separator = Translate("; ");
     std::string text;
     for (std::size_t first = 0; first < parts.size();) {
@@ -91,7 +92,9 @@ std::string TranslatedReason(const std::string& reason, std::initializer_list<TC
         }
         if (translated.empty())
             translated = TranslatedPart(parts[first], counted, valued);
-        text += (first == 0 ? "" : separator) + translated;
+        if (first > 0)
+            text += translated == parts[first] ? std::string(Separator) : separator;
+        text += translated;
         first = next;
     }
     return text + (listed ? ":" : "") + list;

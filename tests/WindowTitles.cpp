@@ -25,7 +25,4 @@ BOOL CALLBACK PrintTitle(HWND window, LPARAM)
 
 } // namespace
 
-int main()
-{
-    return EnumWindows(PrintTitle, 0) ? 0 : 1;
-}
+int main() { return EnumWindows(PrintTitle, 0) ? 0 : 1; }

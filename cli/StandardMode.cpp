@@ -79,10 +79,12 @@ private:
     {
         TFileReport report;
         const std::string shown = ShownInput(input);
-        for (const std::string& warning : plan.warnings)
+        for (const std::string& warning : plan.warnings) {
+            const std::string reason =
+                TranslatedReason(warning, {EarlierWarnings}, {DirectionReplaced});
             report.lines.push_back(
-                Fill(Translate("warning: %s: %s"),
-                     {shown, ReasonWithName(TranslatedReason(warning, {EarlierWarnings}), shown)}));
+                Fill(Translate("warning: %s: %s"), {shown, ReasonWithName(reason, shown)}));
+        }
         return report;
     }
 

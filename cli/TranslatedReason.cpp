@@ -20,10 +20,22 @@ std::string Known(const std::string& text)
 }
 
 // `part` in the user's language as far as the catalogs know it.
-std::string TranslatedPart(const std::string& part, std::initializer_list<TCountedText> counted)
+std::string TranslatedPart(const std::string& part, std::initializer_list<TCountedText> counted,
+                           std::initializer_list<TValuedText> valued)
 {
     if (std::string whole = Known(part); !whole.empty())
         return whole;
+    for (const TValuedText& text : valued) {
+        const std::string_view pattern = text.text;
+        const std::size_t slot = pattern.find("%v");
+        const std::string_view head = pattern.substr(0, slot), tail = pattern.substr(slot + 2);
+        if (part.size() > head.size() + tail.size() && part.starts_with(head) &&
+            part.ends_with(tail)) {
+            const std::string value =
+                part.substr(head.size(), part.size() - head.size() - tail.size());
+            return WithValue({Translate(text.text)}, value);
+        }
+    }
     const std::size_t digits = part.find_first_of("0123456789");
     if (digits != std::string::npos) {
         const std::size_t end = part.find_first_not_of("0123456789", digits);
@@ -45,7 +57,8 @@ std::string TranslatedPart(const std::string& part, std::initializer_list<TCount
 
 } // namespace
 
-std::string TranslatedReason(const std::string& reason, std::initializer_list<TCountedText> counted)
+std::string TranslatedReason(const std::string& reason, std::initializer_list<TCountedText> counted,
+                             std::initializer_list<TValuedText> valued)
 {
     std::string frame = reason.substr(0, reason.find('\n'));
     const std::string list = reason.substr(frame.size());
@@ -61,7 +74,8 @@ std::string TranslatedReason(const std::string& reason, std::initializer_list<TC
             break;
         at = end + Separator.size();
     }
-    // Japanese, say, ends a sentence where English goes on after a semicolon.
+    // Japanese, say, ends a sentence where English goes on after a semicolon; not within
+    // libqpdf's words, though, whose parts no catalog has.
     const std::string separator = Translate("; ");
     std::string text;
     for (std::size_t first = 0; first < parts.size();) {
@@ -77,8 +91,10 @@ std::string TranslatedReason(const std::string& reason, std::initializer_list<TC
                 break;
         }
         if (translated.empty())
-            translated = TranslatedPart(parts[first], counted);
-        text += (first == 0 ? "" : separator) + translated;
+            translated = TranslatedPart(parts[first], counted, valued);
+        if (first > 0)
+            text += translated == parts[first] ? std::string(Separator) : separator;
+        text += translated;
         first = next;
     }
     return text + (listed ? ":" : "") + list;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A text about a count of things: its forms for one and for many, with %d where the count goes.
 struct TCountedText {
@@ -15,11 +16,29 @@ struct TCountedText {
     const char* many;
 };
 
+// A text about a value of the document that no catalog can know (a PDF name, say), with %v where
+// the value goes: %s is taken by the file's name.
+struct TValuedText {
+    const char* text;
+};
+
+// `text` with `value` in place of its first `slot`.
+inline std::string WithSlotFilled(const char* text, std::string_view slot, std::string_view value)
+{
+    std::string result(text);
+    if (const std::size_t at = result.find(slot); at != std::string::npos)
+        result.replace(at, slot.size(), value);
+    return result;
+}
+
 // `text` with the count in place of %d.
 inline std::string WithCount(const char* text, std::int64_t count)
 {
-    std::string result(text);
-    if (const std::size_t at = result.find("%d"); at != std::string::npos)
-        result.replace(at, 2, std::to_string(count));
-    return result;
+    return WithSlotFilled(text, "%d", std::to_string(count));
+}
+
+// `text` with `value` in place of %v.
+inline std::string WithValue(const TValuedText& text, std::string_view value)
+{
+    return WithSlotFilled(text.text, "%v", value);
 }

@@ -27,8 +27,12 @@ std::string StandardCompletion(const std::vector<std::string>& warnings, const s
                                bool identicalCopy)
 {
     std::string text = PatchText::Completed;
-    for (const std::string& warning : warnings)
-        text += "\n" + WarningText(warning, path);
+    // One by one: GCC 12's -Wrestrict sees an overlap in "\n" + WarningText(...) in a Release
+    // build of the Windows programs.
+    for (const std::string& warning : warnings) {
+        text += '\n';
+        text += WarningText(warning, path);
+    }
     if (identicalCopy)
         text += "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。";
     return text;

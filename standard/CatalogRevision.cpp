@@ -60,8 +60,7 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
     const bool laidOut = options_.layout.empty() ||
                          root_.getKey("/PageLayout").isNameAndEquals("/" + options_.layout);
     if (!direction.isNull() && !rightToLeft)
-        plan.warnings.push_back("/Direction " + ReasonText(direction.unparse()) +
-                                " replaced by /R2L");
+        plan.warnings.push_back(WithValue(DirectionReplaced, ReasonText(direction.unparse())));
     if (!rightToLeft)
         plan.changes = "/Direction /R2L";
     if (!laidOut)

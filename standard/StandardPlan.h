@@ -38,6 +38,9 @@ inline constexpr TCountedText EarlierWarnings{
     NP_("it already had %d warning from libqpdf, left as they were",
         "it already had %d warnings from libqpdf, left as they were")};
 
+// The warning that the file's own /Direction, another than /R2L, is replaced.
+inline constexpr TValuedText DirectionReplaced{N_("/Direction %v replaced by /R2L")};
+
 // Reads `input` (held by the file layer) with libqpdf, lazily: the trailer, the catalog, its
 // viewer preferences, and what tells of signatures. Plans an incremental update that makes the
 // catalog say /Direction /R2L (and /PageLayout when asked). Raises EStandardRefusal, ending in

@@ -16,6 +16,17 @@ namespace {
 
 const std::string Cli = VELMORIA_CLI;
 
+// `text` with the offset in a warning of libqpdf as N: where an object lies says nothing here.
+std::string WithOffsetAsN(std::string text)
+{
+    const std::string offset = ", offset ";
+    if (const std::size_t at = text.find(offset); at != std::string::npos) {
+        const std::size_t digits = at + offset.size();
+        text.replace(digits, text.find_first_not_of("0123456789", digits) - digits, "N");
+    }
+    return text;
+}
+
 struct TLanguageCase {
     const char* name;
     std::vector<std::string> environment;
@@ -39,6 +50,13 @@ TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
     WriteFile(certified, SmallPdf("/Perms <</DocMDP <</Type /Sig /Reference [<</TransformMethod "
                                   "/DocMDP /TransformParams <</P 1 /V /1.2>>>>]>>>>"));
     WriteFile(signedPdf, SmallPdf("/AcroForm <</Fields [] /SigFlags 3>>"));
+    const std::string leftToRight = dir.Path("l2r.pdf");
+    WriteFile(leftToRight, SmallPdf("/ViewerPreferences 7 0 R"));
+    // Warnings of libqpdf about an object that the update leaves alone: duplicated keys in the
+    // form dictionary, which is read to see whether the file is signed.
+    const std::string oneWarning = dir.Path("one-warning.pdf"), twoWarnings = dir.Path("two.pdf");
+    WriteFile(oneWarning, SmallPdf("/AcroForm 8 0 R", "<</Fields [] /Fields []>>"));
+    WriteFile(twoWarnings, SmallPdf("/AcroForm 8 0 R", "<</Fields [] /Fields [] /DA () /DA ()>>"));
 
     const TLanguageCase cases[] = {
         {"C", {"LANG=C"}, false},
@@ -96,14 +114,35 @@ TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
                       "いません.\n"
                     : " is certified to allow no change at all (DocMDP /P 1); nothing was "
                       "written.\n"));
-        const TProgramResult warning = run({"--standard", "-q", signedPdf, out});
-        EXPECT_EQ(warning.err,
-                  ja ? "velmoria-cli: 警告: " + signedPdf +
-                           ": 署名があります: 署名は有効なままですが、ファイル全体には及ばなくなり"
-                           "ます\n"
-                     : "velmoria-cli: warning: " + signedPdf +
-                           ": signed: its signatures stay valid, but no longer cover the whole "
-                           "file\n");
+        // The warnings: a fixed one, one about a value of the file, ones about a count (for one
+        // and for two) with libqpdf's words in them.
+        const std::string duplicated =
+            " (object 8 0, offset N): dictionary has duplicated key /Fields; last occurrence "
+            "overrides earlier ones\n";
+        const struct {
+            std::string in, english, japanese;
+        } warnings[] = {
+            {signedPdf, "signed: its signatures stay valid, but no longer cover the whole file\n",
+             "署名があります: 署名は有効なままですが、ファイル全体には及ばなくなります\n"},
+            {leftToRight, "/Direction /L2R replaced by /R2L\n",
+             "/Direction /L2R を /R2L に置き換えます\n"},
+            {oneWarning,
+             "it already had 1 warning from libqpdf, left as they were; the first: " + oneWarning +
+                 duplicated,
+             "libqpdf の警告がすでに 1 件あり、そのままにしました。最初の警告: " + oneWarning +
+                 duplicated},
+            {twoWarnings,
+             "it already had 2 warnings from libqpdf, left as they were; the first: " +
+                 twoWarnings + duplicated,
+             "libqpdf の警告がすでに 2 件あり、そのままにしました。最初の警告: " + twoWarnings +
+                 duplicated},
+        };
+        for (const auto& w : warnings) {
+            const TProgramResult warning = run({"--standard", "-q", w.in, out});
+            EXPECT_EQ(WithOffsetAsN(warning.err),
+                      (ja ? "velmoria-cli: 警告: " : "velmoria-cli: warning: ") + w.in + ": " +
+                          (ja ? w.japanese : w.english));
+        }
 #endif
     }
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-std::string SmallPdf(const std::string& catalog)
+std::string SmallPdf(const std::string& catalog, const std::string& info)
 {
     auto stream = [](const std::string& data) {
         return "<</Length " + std::to_string(data.size()) + ">>\nstream\n" + data + "\nendstream";
@@ -16,7 +16,7 @@ std::string SmallPdf(const std::string& catalog)
         stream("0 0 m 90 90 l S"),
         stream("0 0 m 90 190 l S"),
         "<</HideToolbar true /Direction /L2R>>",
-        "<</Title (Small)>>",
+        info,
     };
     std::string pdf = "%PDF-1.7\n", table;
     for (std::size_t i = 0; i < objects.size(); ++i) {

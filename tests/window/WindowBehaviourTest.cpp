@@ -294,7 +294,7 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
 {
     const std::string inline_ = SmallPdf("/ViewerPreferences<</FitWindow true>>");
     std::string damaged = inline_;
-    damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9"); // a wrong offset
+    damaged[damaged.rfind("startxref\n") + 10] = '9'; // a wrong offset
     const std::string rightToLeft = SmallPdf("/ViewerPreferences <</Direction /R2L>>");
     const std::string certified =
         SmallPdf("/Perms <</DocMDP <</Reference [<</TransformMethod /DocMDP /TransformParams "

@@ -18,8 +18,8 @@ namespace {
 // the switches between the threads cost little. Chosen by measuring (bench/README.md).
 constexpr std::size_t BlockSize = 256 * 1024;
 // Blocks between reading and writing: enough for either side to run ahead of the other a while,
-// few enough that memory stays under 4 MiB.
-constexpr std::size_t RingBlocks = 4;
+// few enough that memory stays under 4 MiB with the locale's data loaded (bench/README.md).
+constexpr std::size_t RingBlocks = 3;
 
 // Writes a block (on the worker's thread, for a regular file): a failure, or running out of
 // memory, is a write failure of the output, unless a request to stop cut the write short.

@@ -46,7 +46,8 @@ public:
         if (insertions == 0)
             return {.out = {},
                     .lines = {Fill(Translate("warning: %s; %s is an unchanged copy (%s)"),
-                                   {NothingToInsert(input, look.Finish()), ShownOutput(output), StandardHint()})}};
+                                   {NothingToInsert(input, look.Finish()), ShownOutput(output),
+                                    StandardHint()})}};
         return {
             .out = {},
             .lines = {Fill(
@@ -62,8 +63,8 @@ public:
         TFileReport report{.out = ShownInput(input) + ": " + std::to_string(insertions) + "\n",
                            .lines = {}};
         if (insertions == 0 && !quiet_)
-            report.lines.push_back(
-                Fill(Translate("warning: %s (%s)"), {NothingToInsert(input, look.Finish()), StandardHint()}));
+            report.lines.push_back(Fill(Translate("warning: %s (%s)"),
+                                        {NothingToInsert(input, look.Finish()), StandardHint()}));
         return report;
     }
 

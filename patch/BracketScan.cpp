@@ -38,9 +38,8 @@ const std::uint8_t* FindBytes(const TBytePair& pair, const std::uint8_t* p, cons
 
 #ifdef VELMORIA_X86
 
-__attribute__((target("sse2"))) const std::uint8_t* FindSse2(const TBytePair& pair,
-                                                             const std::uint8_t* p,
-                                                             const std::uint8_t* end)
+__attribute__((target("sse2"))) const std::uint8_t*
+FindSse2(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
 {
     const __m128i first = _mm_set1_epi8(static_cast<char>(pair.first));
     const __m128i second = _mm_set1_epi8(static_cast<char>(pair.second));
@@ -62,9 +61,8 @@ __attribute__((target("sse2"))) const std::uint8_t* FindSse2(const TBytePair& pa
 #ifndef _WIN32
 #define VELMORIA_AVX2 1
 
-__attribute__((target("avx2"))) const std::uint8_t* FindAvx2(const TBytePair& pair,
-                                                             const std::uint8_t* p,
-                                                             const std::uint8_t* end)
+__attribute__((target("avx2"))) const std::uint8_t*
+FindAvx2(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
 {
     const __m256i first = _mm256_set1_epi8(static_cast<char>(pair.first));
     const __m256i second = _mm256_set1_epi8(static_cast<char>(pair.second));

@@ -2,17 +2,17 @@
 
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
-#include "cli/PreferencesLook.h"
 #include "patch/PatchCopy.h"
+#include "patch/PreferencesLook.h"
 
 namespace {
 
 const char* StandardHint() { return Translate("--standard sets /Direction /R2L in any PDF"); }
 
-// Why a file got no insertion, from a second look at its bytes: what it holds instead.
-std::string NothingToInsert(const std::string& input)
+// Why a file got no insertion, from the look at its bytes made while they passed: what it holds
+// instead.
+std::string NothingToInsert(const std::string& input, const TPreferencesLook& look)
 {
-    const TPreferencesLook look = input == "-" ? TPreferencesLook{} : LookForPreferences(input);
     switch (look.seen) {
     case TPreferencesSeen::AfterSpace:
         return Fill(Translate("%s holds \"%s\", a dictionary opened after a space, which the "
@@ -23,13 +23,11 @@ std::string NothingToInsert(const std::string& input)
                               "not follow"),
                     {ShownInput(input), look.text});
     case TPreferencesSeen::Nothing:
-        return Fill(Translate("%s holds no inline viewer-preferences dictionary, nor "
-                              "/ViewerPreferences in any other form in plain text"),
-                    {ShownInput(input)});
-    case TPreferencesSeen::Unknown:
         break;
     }
-    return Fill(Translate("%s holds no inline viewer-preferences dictionary"), {ShownInput(input)});
+    return Fill(Translate("%s holds no inline viewer-preferences dictionary, nor "
+                          "/ViewerPreferences in any other form in plain text"),
+                {ShownInput(input)});
 }
 
 class TInsertionMode : public TCliMode {
@@ -41,13 +39,15 @@ public:
     {
         TExclusiveFile in = OpenInput(input);
         TExclusiveFile out = CreateOutput(output, in);
-        const std::int64_t insertions = PatchAndClose(in, out, services);
+        TPreferencesSearch look;
+        const std::int64_t insertions = PatchAndClose(in, out, services, &look);
         if (quiet_)
             return {};
         if (insertions == 0)
             return {.out = {},
                     .lines = {Fill(Translate("warning: %s; %s is an unchanged copy (%s)"),
-                                   {NothingToInsert(input), ShownOutput(output), StandardHint()})}};
+                                   {NothingToInsert(input, look.Finish()), ShownOutput(output),
+                                    StandardHint()})}};
         return {
             .out = {},
             .lines = {Fill(
@@ -57,16 +57,14 @@ public:
 
     TFileReport Count(const std::string& input, const TPatchServices& services) override
     {
-        std::int64_t insertions = 0;
-        { // closed before the file is looked at again
-            TExclusiveFile in = OpenInput(input);
-            insertions = PatchCopy(in, nullptr, services);
-        }
+        TExclusiveFile in = OpenInput(input);
+        TPreferencesSearch look;
+        const std::int64_t insertions = PatchCopy(in, nullptr, services, &look);
         TFileReport report{.out = ShownInput(input) + ": " + std::to_string(insertions) + "\n",
                            .lines = {}};
         if (insertions == 0 && !quiet_)
-            report.lines.push_back(
-                Fill(Translate("warning: %s (%s)"), {NothingToInsert(input), StandardHint()}));
+            report.lines.push_back(Fill(Translate("warning: %s (%s)"),
+                                        {NothingToInsert(input, look.Finish()), StandardHint()}));
         return report;
     }
 

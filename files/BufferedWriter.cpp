@@ -3,19 +3,20 @@
 #include <cstring>
 
 TBufferedWriter::TBufferedWriter(TExclusiveFile& file, std::size_t capacity)
-    : file_(file), buffer_(capacity)
+    : file_(file), capacity_(capacity),
+      buffer_(std::make_unique_for_overwrite<unsigned char[]>(capacity))
 {
 }
 
 TFileResult<void> TBufferedWriter::Write(const void* data, std::size_t length)
 {
-    if (length > buffer_.size() - used_) {
+    if (length > capacity_ - used_) {
         if (TFileResult<void> flushed = Flush(); !flushed)
             return flushed;
-        if (length >= buffer_.size())
+        if (length >= capacity_)
             return file_.Write(data, length);
     }
-    std::memcpy(buffer_.data() + used_, data, length);
+    std::memcpy(buffer_.get() + used_, data, length);
     used_ += length;
     return {};
 }
@@ -26,5 +27,5 @@ TFileResult<void> TBufferedWriter::Flush()
     used_ = 0;
     if (pending == 0)
         return {};
-    return file_.Write(buffer_.data(), pending);
+    return file_.Write(buffer_.get(), pending);
 }

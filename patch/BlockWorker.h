@@ -12,9 +12,8 @@
 #include "patch/BlockWriter.h"
 
 // A thread of its own that takes blocks off the reading thread, so that reading goes on while
-// the blocks are written (or, for a count, scanned). The blocks pass through a small ring, so
-// memory stays the same whatever the file's size, and the reader waits when the worker is a
-// whole ring behind.
+// the blocks are written. The blocks pass through a small ring, so memory stays the same whatever
+// the file's size, and the reader waits when the worker is a whole ring behind.
 //
 // What `take` and `finish` touch belongs to the worker until Finish returns or the object is
 // gone. Whatever they raise (EPatchError for a failed write, std::bad_alloc, anything) stops the

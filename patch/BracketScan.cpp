@@ -8,27 +8,29 @@
 #define VELMORIA_X86 1
 #endif
 
-// The vector paths compare each vector and the same vector shifted by one byte with "<" and take
-// the first position where both match. They stop where a whole vector and its next byte no
-// longer fit, and the byte path does the rest.
+// The vector paths compare each vector with the first byte and the vector `distance` bytes on
+// with the second, and take the first position where both match. They stop where two vectors and
+// the distance no longer fit, and the byte path does the rest.
 //
 // Windows builds take SSE2 at most: MinGW cannot align the stack for 32-byte vectors, and nothing
 // in the language keeps the compiler from spilling one there (bench/README.md compares the two).
 
 namespace {
 
-using TFind = const std::uint8_t* (*)(const std::uint8_t*, const std::uint8_t*);
+using TFind = const std::uint8_t* (*)(const TBytePair&, const std::uint8_t*, const std::uint8_t*);
 
-const std::uint8_t* FindBytes(const std::uint8_t* p, const std::uint8_t* end)
+constexpr TBytePair Brackets{'<', '<', 1};
+
+const std::uint8_t* FindBytes(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
 {
-    if (end - p < 2)
+    if (end - p <= static_cast<std::ptrdiff_t>(pair.distance))
         return end;
-    const std::uint8_t* const last = end - 1; // a first "<" must have a byte after it
+    const std::uint8_t* const last = end - pair.distance; // a first byte needs its second
     for (; p < last; ++p) {
-        p = static_cast<const std::uint8_t*>(std::memchr(p, '<', last - p));
+        p = static_cast<const std::uint8_t*>(std::memchr(p, pair.first, last - p));
         if (p == nullptr)
             return end;
-        if (p[1] == '<')
+        if (p[pair.distance] == pair.second)
             return p;
     }
     return end;
@@ -36,39 +38,41 @@ const std::uint8_t* FindBytes(const std::uint8_t* p, const std::uint8_t* end)
 
 #ifdef VELMORIA_X86
 
-__attribute__((target("sse2"))) const std::uint8_t* FindSse2(const std::uint8_t* p,
-                                                             const std::uint8_t* end)
+__attribute__((target("sse2"))) const std::uint8_t*
+FindSse2(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
 {
-    const __m128i angle = _mm_set1_epi8('<');
-    for (; end - p > 32; p += 32) {
+    const __m128i first = _mm_set1_epi8(static_cast<char>(pair.first));
+    const __m128i second = _mm_set1_epi8(static_cast<char>(pair.second));
+    for (; end - p > static_cast<std::ptrdiff_t>(31 + pair.distance); p += 32) {
         const auto* v = reinterpret_cast<const __m128i*>(p);
-        const auto* w = reinterpret_cast<const __m128i*>(p + 1);
-        const __m128i low = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(v), angle),
-                                          _mm_cmpeq_epi8(_mm_loadu_si128(w), angle));
-        const __m128i high = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), angle),
-                                           _mm_cmpeq_epi8(_mm_loadu_si128(w + 1), angle));
+        const auto* w = reinterpret_cast<const __m128i*>(p + pair.distance);
+        const __m128i low = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(v), first),
+                                          _mm_cmpeq_epi8(_mm_loadu_si128(w), second));
+        const __m128i high = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), first),
+                                           _mm_cmpeq_epi8(_mm_loadu_si128(w + 1), second));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
                               static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
         if (mask != 0)
             return p + __builtin_ctz(mask);
     }
-    return FindBytes(p, end);
+    return FindBytes(pair, p, end);
 }
 
 #ifndef _WIN32
 #define VELMORIA_AVX2 1
 
-__attribute__((target("avx2"))) const std::uint8_t* FindAvx2(const std::uint8_t* p,
-                                                             const std::uint8_t* end)
+__attribute__((target("avx2"))) const std::uint8_t*
+FindAvx2(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
 {
-    const __m256i angle = _mm256_set1_epi8('<');
-    for (; end - p > 64; p += 64) {
+    const __m256i first = _mm256_set1_epi8(static_cast<char>(pair.first));
+    const __m256i second = _mm256_set1_epi8(static_cast<char>(pair.second));
+    for (; end - p > static_cast<std::ptrdiff_t>(63 + pair.distance); p += 64) {
         const auto* v = reinterpret_cast<const __m256i*>(p);
-        const auto* w = reinterpret_cast<const __m256i*>(p + 1);
-        const __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v), angle),
-                                             _mm256_cmpeq_epi8(_mm256_loadu_si256(w), angle));
-        const __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v + 1), angle),
-                                              _mm256_cmpeq_epi8(_mm256_loadu_si256(w + 1), angle));
+        const auto* w = reinterpret_cast<const __m256i*>(p + pair.distance);
+        const __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v), first),
+                                             _mm256_cmpeq_epi8(_mm256_loadu_si256(w), second));
+        const __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v + 1), first),
+                                              _mm256_cmpeq_epi8(_mm256_loadu_si256(w + 1), second));
         if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)))
             continue;
         const std::uint64_t mask =
@@ -77,7 +81,7 @@ __attribute__((target("avx2"))) const std::uint8_t* FindAvx2(const std::uint8_t*
                 << 32;
         return p + __builtin_ctzll(mask);
     }
-    return FindSse2(p, end);
+    return FindSse2(pair, p, end);
 }
 #endif
 
@@ -138,12 +142,24 @@ bool ScanPathAvailable(TScanPath path)
 
 TScanPath ChosenScanPath() { return Chosen; }
 
+const std::uint8_t* FindPair(const TBytePair& pair, const std::uint8_t* begin,
+                             const std::uint8_t* end)
+{
+    return ChosenFind(pair, begin, end);
+}
+
 const std::uint8_t* FindBrackets(const std::uint8_t* begin, const std::uint8_t* end)
 {
-    return ChosenFind(begin, end);
+    return ChosenFind(Brackets, begin, end);
+}
+
+const std::uint8_t* FindPair(TScanPath path, const TBytePair& pair, const std::uint8_t* begin,
+                             const std::uint8_t* end)
+{
+    return Path(path)(pair, begin, end);
 }
 
 const std::uint8_t* FindBrackets(TScanPath path, const std::uint8_t* begin, const std::uint8_t* end)
 {
-    return Path(path)(begin, end);
+    return Path(path)(Brackets, begin, end);
 }

@@ -1,6 +1,5 @@
 #include "patch/PatchCopy.h"
 
-#include <atomic>
 #include <cerrno>
 #include <new>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "patch/CopyLoop.h"
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
+#include "patch/PreferencesLook.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ namespace {
 // the switches between the threads cost little. Chosen by measuring (bench/README.md).
 constexpr std::size_t BlockSize = 256 * 1024;
 // Blocks between reading and writing: enough for either side to run ahead of the other a while,
-// few enough that memory stays under 4 MiB.
-constexpr std::size_t RingBlocks = 4;
+// few enough that memory stays under 4 MiB with the locale's data loaded (bench/README.md).
+constexpr std::size_t RingBlocks = 3;
 
 // Writes a block (on the worker's thread, for a regular file): a failure, or running out of
 // memory, is a write failure of the output, unless a request to stop cut the write short.
@@ -38,24 +38,22 @@ void WriteBlock(TBlockWriter& writer, const TExclusiveFile& output, const TPatch
 } // namespace
 
 std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
-                       const TPatchServices& services)
+                       const TPatchServices& services, TPreferencesSearch* look)
 {
-    // The worker writes the blocks; for a count, it scans them instead, so that the scan too
-    // goes on while the next block is read. Only a regular file gets a thread: a pipe or a
-    // device may make a write wait for ever, and such a write must stay on this thread, where
-    // a request to stop cuts it short.
+    // The worker writes the blocks while the next one is read. Only a regular file gets a
+    // thread: a pipe or a device may make a write wait for ever, and such a write must stay on
+    // this thread, where a request to stop cuts it short. The scan stays on this thread: a block
+    // just read is still in the processor's cache, and scanning it costs a fraction of reading
+    // it, less than handing it to another thread would (so a count has no thread at all).
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
-    std::atomic<std::int64_t> counted = 0;
     if (output != nullptr)
         writer.emplace(*output, BlockSize);
     TBlockWorker worker(
-        BlockSize, RingBlocks, output == nullptr || output->IsRegularFile(),
+        BlockSize, RingBlocks, output != nullptr && output->IsRegularFile(),
         [&](TPatchBlock& block) {
             if (writer)
-                return WriteBlock(*writer, *output, block);
-            patch.Scan(block.data, block.length, block.after);
-            counted.store(patch.Insertions(), std::memory_order_relaxed);
+                WriteBlock(*writer, *output, block);
         },
         [&] {
             if (!writer)
@@ -72,17 +70,18 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         if (*got == 0)
             return 0;
         block.length = *got;
-        if (writer) {
-            patch.Scan(block.data, block.length, block.after);
+        patch.Scan(block.data, block.length, block.after);
+        if (look != nullptr && patch.Insertions() == 0)
+            look->Feed(block.data, block.length);
+        if (writer)
             TBlockWriter::Spread(block);
-        }
         worker.Submit();
         return *got;
     };
     auto report = [&](TPatchProgress progress) {
         if (services.ProcessMessages)
             services.ProcessMessages();
-        progress.insertions = writer ? patch.Insertions() : counted.load();
+        progress.insertions = patch.Insertions();
         if (services.Progress)
             services.Progress(progress);
     };
@@ -123,9 +122,9 @@ void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
 }
 
 std::int64_t PatchAndClose(TExclusiveFile& input, TExclusiveFile& output,
-                           const TPatchServices& services)
+                           const TPatchServices& services, TPreferencesSearch* look)
 {
     std::int64_t insertions = 0;
-    CloseAfterCopy(input, output, [&] { insertions = PatchCopy(input, &output, services); });
+    CloseAfterCopy(input, output, [&] { insertions = PatchCopy(input, &output, services, look); });
     return insertions;
 }

@@ -6,6 +6,7 @@
 #include "patch/PatchServices.h"
 
 class TExclusiveFile;
+class TPreferencesSearch;
 
 // The copy at the heart of a run, shared by PatchFile and velmoria-cli: reads `input` for its
 // size (to its end when it is a stream), feeds every byte to a new TDirectionPatch, and writes
@@ -15,9 +16,10 @@ class TExclusiveFile;
 // EPatchError with the failing file's failure; an input that turns out longer or shorter than its
 // measured size is a read failure. A request to stop the program (InterruptSignal) ends the copy
 // between blocks with EPatchInterrupted. The caller decides what becomes of a begun output.
-// Returns the number of insertions.
+// Returns the number of insertions. Until the first insertion is found, every block read is
+// also fed to `look`, when one is given, for telling what a file without any holds instead.
 std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
-                       const TPatchServices& services);
+                       const TPatchServices& services, TPreferencesSearch* look = nullptr);
 
 // Runs `copy`, then ends the run: on a failure or an interruption the begun output is discarded
 // and the exception, told what became of the output, goes on; otherwise the input is closed,
@@ -28,4 +30,4 @@ void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
 // PatchCopy from `input` into `output`, then the end of a run as CloseAfterCopy does it. Returns
 // the number of insertions.
 std::int64_t PatchAndClose(TExclusiveFile& input, TExclusiveFile& output,
-                           const TPatchServices& services);
+                           const TPatchServices& services, TPreferencesSearch* look = nullptr);

@@ -53,9 +53,9 @@ TEST_F(CliTest, WarnsWhenThereIsNothingToInsertSayingWhatTheFileHolds)
         {"reference", "%PDF-1.4 <</Type/Catalog /ViewerPreferences 12 0 R>>",
          "holds \"/ViewerPreferences 12 0 R\", an indirect reference, which the insertion does "
          "not follow"},
-        // The key across two 1 MiB blocks of the look, and a look-alike before it.
+        // The key across two blocks of the copy, and a look-alike before it.
         {"boundary",
-         "%PDF-1.4 /ViewerPreferences 12 R" + std::string(1024 * 1024 - 40, ' ') +
+         "%PDF-1.4 /ViewerPreferences 12 R" + std::string(256 * 1024 - 40, ' ') +
              "/ViewerPreferences  <<>>",
          "holds \"/ViewerPreferences <<\", a dictionary opened after a space, which the "
          "insertion does not match"},
@@ -73,6 +73,10 @@ TEST_F(CliTest, WarnsWhenThereIsNothingToInsertSayingWhatTheFileHolds)
         const TProgramResult count = RunProgram({Cli, "--count", in});
         EXPECT_EQ(count.out, in + ": 0\n");
         EXPECT_EQ(count.err, "velmoria-cli: warning: " + in + " " + c.holds + hint + "\n");
+
+        // Standard input is looked at as it passes, as a file is.
+        const TProgramResult piped = RunProgram({Cli, "--count", "-"}, c.pdf);
+        EXPECT_EQ(piped.err, "velmoria-cli: warning: standard input " + c.holds + hint + "\n");
     }
 }
 

@@ -185,43 +185,49 @@ TEST(DirectionPatch, ScanGivesWhereFeedInserts)
 }
 
 // Where the first "<<" of [begin, end) is, the plain way.
-const std::uint8_t* FirstPair(const std::uint8_t* begin, const std::uint8_t* end)
+const std::uint8_t* FirstPair(const std::uint8_t* begin, const std::uint8_t* end,
+                              const TBytePair& pair = {'<', '<', 1})
 {
-    for (const std::uint8_t* p = begin; end - p >= 2; ++p) {
-        if (p[0] == '<' && p[1] == '<')
+    for (const std::uint8_t* p = begin; end - p > static_cast<std::ptrdiff_t>(pair.distance); ++p) {
+        if (p[0] == pair.first && p[pair.distance] == pair.second)
             return p;
     }
     return end;
 }
 
 // Every path, at every alignment of the start, with the end anywhere within two vectors of it,
-// and "<<" (or a lone "<") at every position: the same answer as the plain search.
+// and the pair (or a lone first byte) at every position: the same answer as the plain search.
+// "<<" as the rule searches for it, and two bytes further apart.
 TEST(BracketScan, EveryPathFindsTheFirstPairAtEveryAlignment)
 {
-    alignas(64) std::uint8_t buffer[256];
-    std::uint8_t noise[sizeof buffer]; // with "<<" outside the searched range
-    std::mt19937 random(12);
-    for (auto& b : noise)
-        b = random() % 4 == 0 ? '<' : static_cast<std::uint8_t>(random());
-    for (TScanPath path : {TScanPath::Bytes, TScanPath::Sse2, TScanPath::Avx2}) {
-        if (!ScanPathAvailable(path)) {
-            std::cout << "scan path " << static_cast<int>(path) << " not available here\n";
-            continue;
+    for (const TBytePair pair : {TBytePair{'<', '<', 1}, TBytePair{'V', 's', 16}}) {
+        alignas(64) std::uint8_t buffer[256];
+        std::uint8_t noise[sizeof buffer]; // with pairs outside the searched range
+        std::mt19937 random(12);
+        for (auto& b : noise) {
+            const auto r = random() % 8;
+            b = r == 0 ? pair.first : r == 1 ? pair.second : static_cast<std::uint8_t>(random());
         }
-        for (std::size_t start = 0; start < 64; ++start) {
-            for (std::size_t length = 0; start + length <= 200; length += 1 + length / 16) {
-                for (std::size_t at = 0; at <= length; ++at) {
-                    std::copy(noise, noise + sizeof noise, buffer);
-                    std::fill(buffer + start, buffer + start + length, '=');
-                    if (at + 2 <= length)
-                        std::fill_n(buffer + start + at, 2, '<');
-                    else if (at < length)
-                        buffer[start + at] = '<'; // a lone "<" as the last byte
-                    const std::uint8_t* begin = buffer + start;
-                    const std::uint8_t* end = begin + length;
-                    ASSERT_EQ(FindBrackets(path, begin, end), FirstPair(begin, end))
-                        << "path " << static_cast<int>(path) << " start " << start << " length "
-                        << length << " at " << at;
+        for (TScanPath path : {TScanPath::Bytes, TScanPath::Sse2, TScanPath::Avx2}) {
+            if (!ScanPathAvailable(path)) {
+                std::cout << "scan path " << static_cast<int>(path) << " not available here\n";
+                continue;
+            }
+            for (std::size_t start = 0; start < 64; ++start) {
+                for (std::size_t length = 0; start + length <= 200; length += 1 + length / 16) {
+                    for (std::size_t at = 0; at <= length; ++at) {
+                        std::copy(noise, noise + sizeof noise, buffer);
+                        std::fill(buffer + start, buffer + start + length, '=');
+                        if (at < length)
+                            buffer[start + at] = pair.first; // alone when the second is past end
+                        if (at + pair.distance < length)
+                            buffer[start + at + pair.distance] = pair.second;
+                        const std::uint8_t* begin = buffer + start;
+                        const std::uint8_t* end = begin + length;
+                        ASSERT_EQ(FindPair(path, pair, begin, end), FirstPair(begin, end, pair))
+                            << "path " << static_cast<int>(path) << " distance " << pair.distance
+                            << " start " << start << " length " << length << " at " << at;
+                    }
                 }
             }
         }

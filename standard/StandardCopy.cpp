@@ -18,6 +18,11 @@
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
+// A copy inside the system goes in larger steps: each step is one call with a fixed cost (about
+// 40 microseconds here, 30 % of the processor time of a 256 MiB copy in 256 KiB steps), and
+// 8 MiB take a few milliseconds, so a request to stop is still seen at once. Read and Write go
+// a block at a time.
+constexpr std::size_t InSystemStep = 8 * 1024 * 1024;
 
 // Ends the copy early once the check of the plan has failed; nobody is told of it.
 struct TCopyStopped {};
@@ -37,7 +42,7 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
             inSystem = false;
         }
         block.resize(BlockSize);
-        TFileResult<std::size_t> got = input.Read(block.data(), want);
+        TFileResult<std::size_t> got = input.Read(block.data(), std::min(want, block.size()));
         if (!got)
             Fail(got.Failure());
         if (*got > 0) {
@@ -46,7 +51,7 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
         }
         return *got;
     };
-    CopyLoop(input, BlockSize, move, [&](const TPatchProgress& progress) {
+    CopyLoop(input, InSystemStep, move, [&](const TPatchProgress& progress) {
         if (stop)
             throw TCopyStopped{};
         if (services.ProcessMessages)

@@ -61,8 +61,8 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
     });
 }
 
-// What the written output must end with: the planned revision, or its size and digest once it
-// has been written and let go.
+// What a file output must end with: the planned revision's size and digest, kept when the
+// revision itself has been written and let go.
 struct TAppended {
     std::int64_t size = 0;
     std::string digest;

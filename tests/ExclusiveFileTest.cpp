@@ -71,9 +71,9 @@ TEST(ExclusiveFileTest, PositionalAndSequentialCallsOnTwoThreadsKeepTheirPlaces)
     }
     copy.join();
     EXPECT_TRUE(readAsWritten);
-    EXPECT_EQ(sequential, bytes);
+    EXPECT_TRUE(sequential == bytes) << "the sequential reads went astray";
     EXPECT_TRUE(out->Close());
-    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), bytes + "end");
+    EXPECT_TRUE(ReadFile(dir.Path("out.pdf")) == bytes + "end") << "the writes went astray";
 }
 
 // Linux copies inside the system; elsewhere the copy is declined having copied nothing, and the

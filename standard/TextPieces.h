@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A text held in pieces: short additions go onto the last piece, and a long one that is handed
@@ -11,6 +12,7 @@
 class TTextPieces {
 public:
     TTextPieces() = default;
+    // From one text, as it is: a plain string stands for a text wherever one is wanted.
     TTextPieces(std::string text) { *this += std::move(text); }
     TTextPieces(const char* text) : TTextPieces(std::string(text)) {}
 

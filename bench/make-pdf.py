@@ -1,12 +1,32 @@
 #!/usr/bin/env python3
 """A valid PDF for the standard mode's benchmarks: PAGES pages with a small content stream each,
 a classic cross-reference table, and the first page's contents padded with comment lines until
-the file holds about BYTES bytes. Written in pieces, so any size takes little memory.
+the file holds about BYTES bytes. With LARGE and COUNT, the catalog holds one large value as
+well: a literal string of COUNT bytes ("string") or a direct array of COUNT integers ("array").
+Written in pieces, so any size takes little memory.
 
-Usage: make-pdf.py OUT BYTES PAGES"""
+Usage: make-pdf.py OUT BYTES PAGES [LARGE COUNT]"""
 import sys
 
 out_path, size, pages = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+large, count = (sys.argv[4], int(sys.argv[5])) if len(sys.argv) > 5 else (None, 0)
+
+
+def write_large(out):
+    """The catalog's large value, COUNT bytes of string or COUNT integers, a piece at a time."""
+    if large == "string":
+        out.write(b" /Large (")
+        chunk = b"velmoria" * (1 << 17)  # 1 MiB
+        for first in range(0, count, len(chunk)):
+            out.write(chunk[:count - first])
+        out.write(b")")
+    elif large == "array":
+        out.write(b" /Large [")
+        for first in range(0, count, 100000):
+            last = min(count, first + 100000)
+            out.write(b" ".join(b"%d" % (i % 1000) for i in range(first, last)) + b" ")
+        out.write(b"]")
+
 offsets = {}
 with open(out_path, "wb") as out:
     def start(number):
@@ -15,7 +35,9 @@ with open(out_path, "wb") as out:
 
     out.write(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     start(1)
-    out.write(b"<</Type /Catalog /Pages 2 0 R /ViewerPreferences <</FitWindow true>>>>\nendobj\n")
+    out.write(b"<</Type /Catalog /Pages 2 0 R /ViewerPreferences <</FitWindow true>>")
+    write_large(out)
+    out.write(b">>\nendobj\n")
     start(2)
     kids = b" ".join(b"%d 0 R" % (3 + 2 * i) for i in range(pages))
     out.write(b"<</Type /Pages /Count %d /Kids [%s]>>\nendobj\n" % (pages, kids))

@@ -43,7 +43,7 @@ public:
                       const TPatchServices& services) override
     {
         TExclusiveFile in = OpenInput(input);
-        const TStandardPlan plan = PlanStandard(in, options_);
+        TStandardPlan plan = PlanStandard(in, options_);
         TExclusiveFile out = CreateOutput(output, in);
         StandardCopyAndClose(in, out, plan, options_, services);
         TFileReport report = Warnings(input, plan);
@@ -51,7 +51,7 @@ public:
             return report;
         const std::string from = ShownInput(input), to = ShownOutput(output);
         report.lines.push_back(
-            plan.revision.empty()
+            plan.objects.empty()
                 ? Fill(Translate("%s already says all that was asked; %s is an identical copy"),
                        {from, to})
                 : Fill(Translate("%s -> %s: appended a revision: %s"), {from, to, plan.changes}));

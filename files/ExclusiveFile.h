@@ -75,8 +75,13 @@ public:
     TFileResult<std::size_t> Read(void* buffer, std::size_t length);
 
     // Reads up to `length` bytes at `offset`, leaving the position of Read alone: the count read,
-    // 0 at or past the end, or a failure. For files only, not streams.
+    // 0 at or past the end, or a failure. For files only, not streams. Safe beside Read, Write
+    // and CopyFrom on another thread.
     TFileResult<std::size_t> ReadAt(std::int64_t offset, void* buffer, std::size_t length);
+
+    // Writes all `length` bytes at `offset`, leaving the position of Write alone, or fails. A
+    // file grows to hold them, with a hole before them where it was shorter. For files only.
+    TFileResult<void> WriteAt(std::int64_t offset, const void* data, std::size_t length);
 
     // Copies up to `length` bytes from `input`'s position to this file's inside the system, where
     // it can (copy_file_range on Linux), moving both positions on: the count copied, 0 at the end

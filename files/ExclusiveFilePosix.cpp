@@ -297,6 +297,22 @@ TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffe
     }
 }
 
+TFileResult<void> TExclusiveFile::WriteAt(std::int64_t offset, const void* data, std::size_t length)
+{
+    auto* next = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        const ssize_t put = ::pwrite(static_cast<int>(handle_), next, length, offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return Failed(put == 0 ? SystemReason(EIO) : SystemReason());
+        next += put;
+        offset += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return {};
+}
+
 TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
 {
     const int fd = static_cast<int>(handle_);

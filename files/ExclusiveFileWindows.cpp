@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -18,6 +19,34 @@ namespace {
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 bool IsDisk(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
+
+// On a handle opened for synchronous access, ReadFile and WriteFile at an offset move the file's
+// position too, so the positional calls put it back afterwards. This lock keeps a sequential call
+// on another thread from running in between and going on from the wrong place. Only calls on
+// disk files take it: they never wait long.
+std::mutex PositionLock;
+
+std::unique_lock<std::mutex> HoldPosition(HANDLE handle)
+{
+    return IsDisk(handle) ? std::unique_lock(PositionLock) : std::unique_lock<std::mutex>();
+}
+
+// Runs `call` with an OVERLAPPED that says `offset`, the file's position put back afterwards.
+// The failure's reason, or an empty text.
+template <typename Call> std::string AtOffset(HANDLE handle, std::int64_t offset, Call call)
+{
+    const std::lock_guard held(PositionLock);
+    LARGE_INTEGER here{}, none{};
+    if (!::SetFilePointerEx(handle, none, &here, FILE_CURRENT))
+        return SystemReason();
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const std::string reason = call(at) ? std::string() : SystemReason();
+    if (!::SetFilePointerEx(handle, here, nullptr, FILE_BEGIN))
+        return SystemReason();
+    return reason;
+}
 
 bool IsFolder(HANDLE handle)
 {
@@ -218,6 +247,7 @@ TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
+    const std::unique_lock held = HoldPosition(Native(handle_));
     if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr)) {
         if (::GetLastError() == ERROR_BROKEN_PIPE)
             return std::size_t{0};
@@ -229,24 +259,35 @@ TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
                                                 std::size_t length)
 {
-    // On a handle opened for synchronous access, ReadFile with an offset moves the file pointer
-    // too, so it is put back afterwards.
-    LARGE_INTEGER here{}, none{};
-    if (!::SetFilePointerEx(Native(handle_), none, &here, FILE_CURRENT))
-        return Failed();
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
-    const bool read = ::ReadFile(Native(handle_), buffer, want, &got, &at) ||
-                      ::GetLastError() == ERROR_HANDLE_EOF;
-    const std::string reason = read ? std::string() : SystemReason();
-    if (!::SetFilePointerEx(Native(handle_), here, nullptr, FILE_BEGIN))
-        return Failed();
-    if (!read)
+    const std::string reason = AtOffset(Native(handle_), offset, [&](OVERLAPPED& at) {
+        return ::ReadFile(Native(handle_), buffer, want, &got, &at) ||
+               ::GetLastError() == ERROR_HANDLE_EOF;
+    });
+    if (!reason.empty())
         return Failed(reason);
     return std::size_t{got};
+}
+
+TFileResult<void> TExclusiveFile::WriteAt(std::int64_t offset, const void* data, std::size_t length)
+{
+    auto* next = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+        DWORD put = 0;
+        const std::string reason = AtOffset(Native(handle_), offset, [&](OVERLAPPED& at) {
+            return ::WriteFile(Native(handle_), next, want, &put, &at);
+        });
+        if (!reason.empty())
+            return Failed(reason);
+        if (put == 0)
+            return Failed(SystemReason(EIO));
+        next += put;
+        offset += put;
+        length -= put;
+    }
+    return {};
 }
 
 TFileResult<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
@@ -260,6 +301,7 @@ TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
+        const std::unique_lock held = HoldPosition(Native(handle_));
         if (!::WriteFile(Native(handle_), next, want, &put, nullptr))
             return Failed();
         // A call that succeeded without writing leaves no error code of its own.

@@ -62,7 +62,7 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
         told.SetOutputFate(refusal.OutputFate());
         throw told;
     }
-    services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.revision.empty()));
+    services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.objects.empty()));
 }
 
 #else

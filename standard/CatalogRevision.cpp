@@ -90,7 +90,7 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
                 root_,
                 [&](const TStringCipher& cipher) {
                     std::map<std::string, std::string> changes = catalog;
-                    changes["/ViewerPreferences"] = text(cipher);
+                    changes["/ViewerPreferences"] = text(cipher).Joined();
                     return ChangedDictionaryText(root_, changes, cipher);
                 },
                 plan));
@@ -123,8 +123,10 @@ TRevisionObject TCatalogRevision::Revised(QPDFObjectHandle original, const TText
     const int number = original.getObjectID(), generation = original.getGeneration();
     const TStringCipher cipher(pdf_, number, generation);
     TRevisionObject written{number, generation, text(cipher)};
-    plan.objects.push_back(
-        {number, generation, TextDigest(cipher.Plain() ? written.value : text(TStringCipher()))});
+    // Digested where it stands, never copied: a catalog may be large.
+    const std::string digest =
+        cipher.Plain() ? TextDigest(written.value) : TextDigest(text(TStringCipher()));
+    plan.objects.push_back({number, generation, digest});
     return written;
 }
 

@@ -31,7 +31,7 @@ public:
 private:
     [[noreturn]] void Refuse(TRefusal kind, const std::string& why) const;
     // The text of a revised object for each cipher: the value as written, and as read back.
-    using TTextFor = std::function<std::string(const TStringCipher&)>;
+    using TTextFor = std::function<TTextPieces(const TStringCipher&)>;
 
     TRevisionObject Revised(QPDFObjectHandle original, const TTextFor& text,
                             TStandardPlan& plan) const;

@@ -17,29 +17,42 @@ bool IsEndOfLine(char c) { return c == '\r' || c == '\n'; }
 } // namespace
 
 THeldFileSource::THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string_view tail)
-    : file_(file), size_(size), name_(file.Name()), tail_(tail), cache_(CacheSize)
+    : file_(file), size_(size), name_(file.Name()), tail_(tail),
+      end_(size + static_cast<std::int64_t>(tail.size())), cache_(CacheSize)
+{
+}
+
+THeldFileSource::THeldFileSource(TExclusiveFile& file, std::int64_t size, TExclusiveFile& tailFile,
+                                 std::int64_t tailSize)
+    : file_(file), size_(size), name_(file.Name()), tailFile_(&tailFile), end_(size + tailSize),
+      cache_(CacheSize)
 {
 }
 
 std::size_t THeldFileSource::ReadAt(std::int64_t offset, char* buffer, std::size_t length)
 {
-    if (offset >= size_) {
+    if (offset >= end_)
+        return 0;
+    if (offset >= size_ && tailFile_ == nullptr) {
         const auto at = static_cast<std::size_t>(offset - size_);
-        if (at >= tail_.size())
-            return 0;
         const std::size_t count = std::min(length, tail_.size() - at);
         std::memcpy(buffer, tail_.data() + at, count);
         return count;
     }
     if (cacheStart_ < 0 || offset < cacheStart_ ||
         offset >= cacheStart_ + static_cast<std::int64_t>(cacheLength_)) {
-        cacheStart_ = offset - offset % static_cast<std::int64_t>(CacheSize);
+        // The cache holds bytes of one file: the input's, or the tail file's after them.
+        const bool inTail = offset >= size_;
+        const std::int64_t start = inTail ? size_ : 0, limit = inTail ? end_ : size_;
+        cacheStart_ = offset - (offset - start) % static_cast<std::int64_t>(CacheSize);
         const auto want =
-            static_cast<std::size_t>(std::min<std::int64_t>(CacheSize, size_ - cacheStart_));
-        const TFileResult<std::size_t> got = file_.ReadAt(cacheStart_, cache_.data(), want);
+            static_cast<std::size_t>(std::min<std::int64_t>(CacheSize, limit - cacheStart_));
+        TExclusiveFile& from = inTail ? *tailFile_ : file_;
+        const TFileResult<std::size_t> got = from.ReadAt(cacheStart_, cache_.data(), want);
         if (!got || *got != want) {
             cacheStart_ = -1;
-            Fail(got ? TFileFailure{TFileStep::Read, name_, ChangedDuringRun} : got.Failure());
+            Fail(got ? TFileFailure{TFileStep::Read, from.Name(), ChangedDuringRun}
+                     : got.Failure());
         }
         cacheLength_ = want;
     }
@@ -65,8 +78,7 @@ size_t THeldFileSource::read(char* buffer, size_t length)
 
 void THeldFileSource::seek(qpdf_offset_t offset, int whence)
 {
-    const std::int64_t end = size_ + static_cast<std::int64_t>(tail_.size());
-    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : end;
+    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : end_;
     const std::int64_t target = base + offset;
     if (target < 0)
         throw EStandardRefusal(TRefusal::Damaged, name_,

@@ -9,14 +9,19 @@
 
 class TExclusiveFile;
 
-// What libqpdf reads: the first `size` bytes of a file that the file layer holds, followed by
-// `tail` from memory (kept by the caller for the source's life), named as the file is. Reading
-// through the held file (never by its name again) makes libqpdf see exactly the bytes that are
-// copied; the tail lets a planned revision be read back before anything is written. Reads go
-// through a small cache, since libqpdf reads in small pieces.
+// What libqpdf reads: the first `size` bytes of a file that the file layer holds, followed by a
+// tail, named as the file is. Reading through the held file (never by its name again) makes
+// libqpdf see exactly the bytes that are copied; the tail lets a planned revision be read back
+// before the output is complete. Reads go through a small cache, since libqpdf reads in small
+// pieces.
 class THeldFileSource : public InputSource {
 public:
+    // The tail from memory, kept by the caller for the source's life.
     THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string_view tail = {});
+    // The tail as `tailSize` bytes of `tailFile` (held by the caller) at the same offsets, from
+    // `size` on: a revision written at its place in an output.
+    THeldFileSource(TExclusiveFile& file, std::int64_t size, TExclusiveFile& tailFile,
+                    std::int64_t tailSize);
 
     qpdf_offset_t findAndSkipNextEOL() override;
     std::string const& getName() const override { return name_; }
@@ -34,7 +39,9 @@ private:
     TExclusiveFile& file_;
     std::int64_t size_;
     std::string name_;
-    std::string_view tail_; // kept by the caller
+    std::string_view tail_;              // kept by the caller
+    TExclusiveFile* tailFile_ = nullptr; // or the tail's bytes there
+    std::int64_t end_;                   // the size with the tail
     std::int64_t position_ = 0;
     std::vector<char> cache_;
     std::int64_t cacheStart_ = -1;

@@ -2,17 +2,16 @@
 
 #include <set>
 
-#include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
 
 #include "standard/StringCipher.h"
 
 namespace {
 
-void AppendText(std::string& text, QPDFObjectHandle object, const TStringCipher& cipher,
+void AppendText(TTextPieces& text, QPDFObjectHandle object, const TStringCipher& cipher,
                 bool inside);
 
-void AppendEntries(std::string& text, QPDFObjectHandle object,
+void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
                    const std::map<std::string, std::string>& changes, const TStringCipher& cipher)
 {
     std::set<std::string> keys = object.getKeys();
@@ -30,7 +29,7 @@ void AppendEntries(std::string& text, QPDFObjectHandle object,
     text += ">>";
 }
 
-void AppendText(std::string& text, QPDFObjectHandle object, const TStringCipher& cipher,
+void AppendText(TTextPieces& text, QPDFObjectHandle object, const TStringCipher& cipher,
                 bool inside)
 {
     if (inside && object.isIndirect()) {
@@ -71,27 +70,49 @@ std::string HexString(const std::string& bytes)
     return result + ">";
 }
 
-std::string ObjectText(QPDFObjectHandle object, const TStringCipher& cipher)
+TTextPieces ObjectText(QPDFObjectHandle object, const TStringCipher& cipher)
 {
-    std::string text;
+    TTextPieces text;
     AppendText(text, object, cipher, false);
     return text;
 }
 
-std::string ChangedDictionaryText(QPDFObjectHandle object,
+TTextPieces ChangedDictionaryText(QPDFObjectHandle object,
                                   const std::map<std::string, std::string>& changes,
                                   const TStringCipher& cipher)
 {
-    std::string text;
+    TTextPieces text;
     AppendEntries(text, object, changes, cipher);
     return text;
 }
 
 std::string TextDigest(const std::string& text)
 {
-    const auto crypto = QPDFCryptoProvider::getImpl();
-    crypto->SHA2_init(256);
-    crypto->SHA2_update(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    crypto->SHA2_finalize();
-    return crypto->SHA2_digest();
+    TPiecewiseDigest digest;
+    digest.Add(text.data(), text.size());
+    return digest.Finish();
+}
+
+std::string TextDigest(const TTextPieces& text)
+{
+    TPiecewiseDigest digest;
+    for (const std::string& piece : text.Pieces())
+        digest.Add(piece.data(), piece.size());
+    return digest.Finish();
+}
+
+TPiecewiseDigest::TPiecewiseDigest() : crypto_(QPDFCryptoProvider::getImpl())
+{
+    crypto_->SHA2_init(256);
+}
+
+void TPiecewiseDigest::Add(const char* data, std::size_t length)
+{
+    crypto_->SHA2_update(reinterpret_cast<const unsigned char*>(data), length);
+}
+
+std::string TPiecewiseDigest::Finish()
+{
+    crypto_->SHA2_finalize();
+    return crypto_->SHA2_digest();
 }

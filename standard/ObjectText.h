@@ -1,21 +1,26 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+
+#include "standard/TextPieces.h"
 
 class TStringCipher;
 
 // PDF syntax for an object's value as it is written in a new revision: the value of `object`
 // itself even when it is indirect, while references inside it stay references, and every string
 // is encrypted with `cipher` and written in hexadecimal. Nothing else is changed; a dictionary's
-// null entries are left out, which readers treat alike. Dictionary keys come in sorted order.
-std::string ObjectText(QPDFObjectHandle object, const TStringCipher& cipher);
+// null entries are left out, which readers treat alike. Dictionary keys come in sorted order. A
+// long string's text is a piece of its own, as libqpdf wrote it.
+TTextPieces ObjectText(QPDFObjectHandle object, const TStringCipher& cipher);
 
 // The text of the dictionary `object` with `changes` made: each key's value replaced by the
 // given text, or added. Works on the object as it stands, so the dictionary is never copied.
-std::string ChangedDictionaryText(QPDFObjectHandle object,
+TTextPieces ChangedDictionaryText(QPDFObjectHandle object,
                                   const std::map<std::string, std::string>& changes,
                                   const TStringCipher& cipher);
 
@@ -25,3 +30,15 @@ std::string HexString(const std::string& bytes);
 // A digest of `text` (SHA-256), so that a planned object can be compared with what is read back
 // without keeping a second copy of it.
 std::string TextDigest(const std::string& text);
+std::string TextDigest(const TTextPieces& text);
+
+// The same digest of bytes given piece by piece, for what is read back from a file.
+class TPiecewiseDigest {
+public:
+    TPiecewiseDigest();
+    void Add(const char* data, std::size_t length);
+    std::string Finish(); // TextDigest of all the pieces together
+
+private:
+    std::shared_ptr<QPDFCryptoImpl> crypto_;
+};

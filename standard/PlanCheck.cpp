@@ -8,18 +8,19 @@
 #include "standard/StandardPdf.h"
 #include "standard/StringCipher.h"
 
-void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TStandardPlan& plan)
+namespace {
+
+void CheckReadBack(TExclusiveFile& input, const TStandardOptions& options,
+                   const TStandardPlan& plan, const std::shared_ptr<THeldFileSource>& readBack)
 {
-    if (plan.revision.empty())
+    if (plan.objects.empty())
         return;
     const TRefusalOutcome outcome{TRefusal::NoValidRevision,
                                   std::string(N_("no valid revision could be made for %s (a fault "
                                                  "of this tool, not of the file)")) +
                                       "; " + NothingWritten};
     WithLibraryFailures(input.Name(), outcome, [&] {
-        const std::unique_ptr<QPDF> pdf =
-            OpenStandardPdf(std::make_shared<THeldFileSource>(input, plan.inputSize, plan.revision),
-                            options.password, outcome);
+        const std::unique_ptr<QPDF> pdf = OpenStandardPdf(readBack, options.password, outcome);
         QPDFObjectHandle root = pdf->getTrailer().getKey("/Root");
         const bool rightToLeft =
             Entry(Entry(root, "/ViewerPreferences"), "/Direction").isNameAndEquals("/R2L");
@@ -39,4 +40,19 @@ void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TSt
                 std::string(N_("the planned revision does not read back as planned")) + "; " +
                     outcome.text);
     });
+}
+
+} // namespace
+
+void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TStandardPlan& plan)
+{
+    CheckReadBack(input, options, plan,
+                  std::make_shared<THeldFileSource>(input, plan.inputSize, plan.revision));
+}
+
+void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TStandardPlan& plan,
+               TExclusiveFile& output, std::int64_t revisionSize)
+{
+    CheckReadBack(input, options, plan,
+                  std::make_shared<THeldFileSource>(input, plan.inputSize, output, revisionSize));
 }

@@ -103,9 +103,8 @@ std::string WriteRevision(std::int64_t fileSize, bool endsWithLineBreak,
         entries[object.number] = {fileSize + static_cast<std::int64_t>(text.size()),
                                   object.generation};
         text += std::to_string(object.number) + " " + std::to_string(object.generation) + " obj\n";
-        text += object.value;
+        object.value.MoveInto(text);
         text += "\nendobj\n";
-        std::string().swap(object.value);
     }
     const std::int64_t xref = fileSize + static_cast<std::int64_t>(text.size());
     text +=

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "standard/TextPieces.h"
+
 // One object of an appended revision: its number, generation and the text of its value.
 struct TRevisionObject {
     int number = 0;
     int generation = 0;
-    std::string value;
+    TTextPieces value;
 };
 
 // What the appended revision's trailer says besides its own cross-reference bookkeeping.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -10,12 +11,18 @@
 #include "patch/CopyLoop.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
+#include "standard/ObjectText.h"
 #include "standard/PlanCheck.h"
 #include "standard/StandardRefusal.h"
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
+// A copy inside the system goes in larger steps: each step is one call with a fixed cost (about
+// 40 microseconds here, 30 % of the processor time of a 256 MiB copy in 256 KiB steps), and
+// 8 MiB take a few milliseconds, so a request to stop is still seen at once. Read and Write go
+// a block at a time.
+constexpr std::size_t InSystemStep = 8 * 1024 * 1024;
 
 // Ends the copy early once the check of the plan has failed; nobody is told of it.
 struct TCopyStopped {};
@@ -35,7 +42,7 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
             inSystem = false;
         }
         block.resize(BlockSize);
-        TFileResult<std::size_t> got = input.Read(block.data(), want);
+        TFileResult<std::size_t> got = input.Read(block.data(), std::min(want, block.size()));
         if (!got)
             Fail(got.Failure());
         if (*got > 0) {
@@ -44,7 +51,7 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
         }
         return *got;
     };
-    CopyLoop(input, BlockSize, move, [&](const TPatchProgress& progress) {
+    CopyLoop(input, InSystemStep, move, [&](const TPatchProgress& progress) {
         if (stop)
             throw TCopyStopped{};
         if (services.ProcessMessages)
@@ -54,12 +61,31 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
     });
 }
 
+// What a file output must end with: the planned revision's size and digest, kept when the
+// revision itself has been written and let go.
+struct TAppended {
+    std::int64_t size = 0;
+    std::string digest;
+};
+
 // The copy on a thread of its own while the calling thread reads the planned revision back: the
 // check reads the input only at offsets, leaving the copy's position alone, and runs where the
-// plan ran, so that libqpdf's memory freed by the plan serves it again.
-void CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
-                       const TStandardOptions& options, const TPatchServices& services)
+// plan ran, so that libqpdf's memory freed by the plan serves it again. A file output gets the
+// revision at its place first and the check reads it from there, so that no copy of it (a whole
+// catalog, perhaps large) is held while libqpdf parses it back; a stream or device gets it last.
+TAppended CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
+                            const TStandardOptions& options, const TPatchServices& services)
 {
+    const bool placed = output.IsRegularFile();
+    const TAppended appended{static_cast<std::int64_t>(plan.revision.size()),
+                             placed ? TextDigest(plan.revision) : std::string()};
+    if (placed) {
+        if (TFileResult<void> written =
+                output.WriteAt(plan.inputSize, plan.revision.data(), plan.revision.size());
+            !written)
+            Fail(written.Failure());
+        std::string().swap(plan.revision);
+    }
     std::atomic<bool> stop = false;
     std::exception_ptr copyFailure;
     std::thread copy([&] {
@@ -70,7 +96,10 @@ void CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, const TSta
         }
     });
     try {
-        CheckPlan(input, options, plan);
+        if (placed)
+            CheckPlan(input, options, plan, output, appended.size);
+        else
+            CheckPlan(input, options, plan);
     } catch (...) {
         stop = true;
         copy.join();
@@ -79,14 +108,17 @@ void CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, const TSta
     copy.join();
     if (copyFailure)
         std::rethrow_exception(copyFailure);
-    if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
-        !written)
-        Fail(written.Failure());
+    if (!placed) {
+        if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
+            !written)
+            Fail(written.Failure());
+    }
+    return appended;
 }
 
 // The written output, still held, has the planned size and ends with the planned revision, read
 // back from the file: the input's bytes were read back with it before, so nothing need be parsed.
-void CheckWritten(TExclusiveFile& output, const TStandardPlan& plan)
+void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppended& appended)
 {
     const auto notAsWritten = [&] {
         throw EStandardRefusal(TRefusal::NotAsWritten, output.Name(),
@@ -95,30 +127,34 @@ void CheckWritten(TExclusiveFile& output, const TStandardPlan& plan)
     const TFileResult<std::int64_t> size = output.Size();
     if (!size)
         Fail(size.Failure());
-    if (*size != plan.inputSize + static_cast<std::int64_t>(plan.revision.size()))
+    if (*size != inputSize + appended.size)
         notAsWritten();
     std::vector<char> block(BlockSize);
-    for (std::size_t at = 0; at < plan.revision.size();) {
-        const std::size_t want = std::min(block.size(), plan.revision.size() - at);
-        TFileResult<std::size_t> got =
-            output.ReadAt(plan.inputSize + static_cast<std::int64_t>(at), block.data(), want);
+    TPiecewiseDigest digest;
+    for (std::int64_t at = inputSize; at < *size;) {
+        const auto want =
+            static_cast<std::size_t>(std::min(static_cast<std::int64_t>(block.size()), *size - at));
+        TFileResult<std::size_t> got = output.ReadAt(at, block.data(), want);
         if (!got)
             Fail(got.Failure());
-        if (*got != want || plan.revision.compare(at, want, block.data(), want) != 0)
+        if (*got != want)
             notAsWritten();
-        at += want;
+        digest.Add(block.data(), want);
+        at += static_cast<std::int64_t>(want);
     }
+    if (digest.Finish() != appended.digest)
+        notAsWritten();
 }
 
 } // namespace
 
-void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
+void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                           const TStandardOptions& options, const TPatchServices& services)
 {
     CloseAfterCopy(input, output, [&] {
-        CopyWhileChecking(input, output, plan, options, services);
+        const TAppended appended = CopyWhileChecking(input, output, plan, options, services);
         // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
         if (output.IsRegularFile())
-            CheckWritten(output, plan);
+            CheckWritten(output, plan.inputSize, appended);
     });
 }

@@ -23,8 +23,8 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
 
     const TRefusalOutcome outcome{TRefusal::Damaged, NothingWritten};
     WithLibraryFailures(input.Name(), outcome, [&] {
-        const std::unique_ptr<QPDF> pdf = OpenStandardPdf(
-            std::make_shared<THeldFileSource>(input, *size), options.password, outcome);
+        std::unique_ptr<QPDF> pdf = OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size),
+                                                    options.password, outcome);
         TCatalogRevision catalog(*pdf, options);
         std::vector<TRevisionObject> objects = catalog.Objects(plan);
         const std::vector<std::string> others = RefuseDamage(
@@ -39,6 +39,9 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
         const TLastXref last = FindLastXref(*pdf, input, *size);
         // Offsets in the revision count from the header, as the file's own do.
         const TRevisionTrailer trailer = CarriedTrailer(*pdf, last);
+        // What libqpdf keeps of a parse (a large catalog, and room for it) goes before the
+        // revision is put together.
+        pdf.reset();
         try {
             plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
                                           std::move(objects), last.kind, trailer);

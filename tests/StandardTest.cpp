@@ -28,6 +28,10 @@ const std::string Cli =
 const std::string Qpdf = VELMORIA_QPDF;
 
 const std::string Direct = "/ViewerPreferences <</FitWindow true>>";
+// A catalog string long enough to be held apart from the rest of the catalog's text, with bytes
+// that a literal string escapes.
+const std::string LongString =
+    " /Long (" + std::string(100000, 'x') + "\\(\\)\\\\" + std::string(100000, 'y') + ")";
 const std::string Indirect = "/ViewerPreferences 7 0 R";
 const std::string RightToLeft = "/ViewerPreferences <</Direction /R2L>>";
 const std::string Signed = "/AcroForm <</Fields [] /SigFlags 3>>";
@@ -131,6 +135,7 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         {"rc4-128", Direct, Encrypt("", "128", false), "TwoPageRight", "", ""},
         {"aes-128", Direct, Encrypt("", "128"), "", "", ""},
         {"aes-256", Indirect, Encrypt("", "256"), "", "", "replaced"},
+        {"aes-256-long-string", Direct + LongString, Encrypt("", "256"), "", "", ""},
         {"aes-256-streams", Direct, Encrypt("", "256", true, "--object-streams=generate"), "", "",
          ""},
         {"user-password", Direct, Encrypt(Password, "256"), "", Password, ""},
@@ -405,6 +410,7 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
     } cases[] = {
         {"prefix-table", prefix + SmallPdf(Direct), ""},
         {"prefix-stream", prefix + ReadFile(Path("streams.pdf")), ""},
+        {"long-string-in-the-catalog", SmallPdf(Direct + LongString), ""},
         {"startxref-off-by-one", offByOne,
          "warning: {in}: it already had 1 warning from libqpdf, left as they were; the first: "
          "{in}: extraneous whitespace seen before xref"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -52,7 +53,13 @@ private:
     // Raises the worker's failure on the reader's thread.
     void RaiseFailure();
 
-    std::vector<std::uint8_t> memory_;
+    // Page-aligned, as each block's data then is too: the system copies into and out of a
+    // buffer that starts on a page faster than into one a few bytes off (about 9 % of a copy
+    // from the page cache to a file, bench/README.md).
+    struct TPagesDelete {
+        void operator()(std::uint8_t* pages) const;
+    };
+    std::unique_ptr<std::uint8_t[], TPagesDelete> memory_;
     std::vector<TPatchBlock> ring_;
     std::function<void(TPatchBlock&)> take_;
     std::function<void()> finish_;

@@ -243,12 +243,20 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
                                   "cannot give object 1 its generation 70000 (at most 65535); "
                                   "nothing was written."},
     };
+    // An existing output keeps its bytes; a new one, made while the file was planned, is gone.
     for (const auto& c : cases) {
-        WriteFile(Path("out.pdf"), "an earlier output");
-        const TProgramResult result = RunProgram(c.args);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err.rfind("velmoria-cli: " + c.err, 0), 0u) << result.err;
-        EXPECT_EQ(ReadFile(Path("out.pdf")), "an earlier output");
+        for (const bool existing : {true, false}) {
+            fs::remove(PathOf(Path("out.pdf")));
+            if (existing)
+                WriteFile(Path("out.pdf"), "an earlier output");
+            const TProgramResult result = RunProgram(c.args);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err.rfind("velmoria-cli: " + c.err, 0), 0u) << result.err;
+            if (existing)
+                EXPECT_EQ(ReadFile(Path("out.pdf")), "an earlier output");
+            else
+                EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf")))) << c.err;
+        }
     }
     EXPECT_EQ(ReadFile(Path("damaged.pdf")), damaged);
 

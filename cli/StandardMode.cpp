@@ -102,6 +102,8 @@ private:
 
 } // namespace
 
+void HandOverEarly(char**) {} // this is where it hands over to
+
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char**)
 {
     return std::make_unique<TStandardMode>(options);

@@ -181,6 +181,16 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
         notAsWritten();
 }
 
+// True when the copy takes long enough to plan beside it. Once a second thread runs, libqpdf's
+// reference counts and allocations take locks, which makes a plan of 100,000 objects about 6 %
+// slower; a copy of a few milliseconds cannot make up for that.
+bool WorthPlanningBeside(const TExclusiveFile& input)
+{
+    constexpr std::int64_t Long = 32 << 20; // about 7 ms to copy here
+    const TFileResult<std::int64_t> size = input.Size();
+    return size && *size >= Long;
+}
+
 // CopyWhileChecking, then the written output read back where it can be.
 void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                   const TStandardOptions& options, const TPatchServices& services)
@@ -205,7 +215,7 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
 {
     TStandardPlan plan;
     CloseAfterCopy(input, output, [&] {
-        if (!output.IsRegularFile()) { // the revision has no place to wait in: planned first
+        if (!output.IsRegularFile() || !WorthPlanningBeside(input)) {
             plan = PlanStandard(input, options);
             CopyAndCheck(input, output, plan, options, services);
             return;

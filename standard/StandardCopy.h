@@ -21,8 +21,8 @@ void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStanda
 // copied rather than before: the revision then goes to its place and is read back as above. A
 // refusal or failure of the plan stops the copy and discards the output, as a failed check does;
 // a plan with nothing to append gives an identical copy. Returns the plan, its revision let go
-// (plan.changes tells what was appended). An output that is not a regular file is planned for
-// first, as StandardCopyAndClose expects.
+// (plan.changes tells what was appended). An output that is not a regular file, or a small
+// input, is planned for first, as by StandardCopyAndClose.
 TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
                                        const TStandardOptions& options,
                                        const TPatchServices& services);

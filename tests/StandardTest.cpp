@@ -313,6 +313,33 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     EXPECT_EQ(ReadFile(classic), before);
 }
 
+// An input long enough to be planned while it is copied (a scanned book, say) gets the same
+// revision, and a refusal leaves no new output behind.
+TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
+{
+    const std::string padding = "<</Title (Long) /Padding (" + std::string(40 << 20, 'x') + ")>>";
+    WriteFile(Path("long.pdf"), SmallPdf(Direct, padding));
+    WriteFile(Path("certified.pdf"), SmallPdf(Certified, padding));
+
+    const TProgramResult written =
+        RunProgram({Cli, "--standard", Path("long.pdf"), Path("out.pdf")});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string input = ReadFile(Path("long.pdf")), output = ReadFile(Path("out.pdf"));
+    EXPECT_GT(output.size(), input.size());
+    EXPECT_TRUE(output.compare(0, input.size(), input) == 0) << "the input is not a prefix";
+    const TReading reading = Read(Path("out.pdf"));
+    EXPECT_EQ(reading.direction, "/R2L");
+    EXPECT_FALSE(reading.warned);
+
+    fs::remove(PathOf(Path("out.pdf")));
+    const TProgramResult refused =
+        RunProgram({Cli, "--standard", Path("certified.pdf"), Path("out.pdf")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("is certified to allow no change at all"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf"))));
+}
+
 TEST_F(StandardTest, StreamsBatchesAndCounting)
 {
     const std::string classic = Fixture("classic", Direct);

@@ -42,7 +42,8 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
     const TStandardOptions options;
     TStandardPlan plan;
     try {
-        // The output was created or emptied before the plan, so the plan can run beside the copy.
+        // The output was created or emptied before the plan, so a long input is planned while it
+        // is copied.
         plan = WhileHandlingEvents<TStandardPlan>(
             services, [&] { return StandardPlanCopyAndClose(input, output, options, quiet); });
     } catch (const EStandardRefusal& refusal) {

@@ -38,3 +38,8 @@ std::unique_ptr<TCliMode> MakeInsertionMode(const TCliOptions& options);
 //   that the insertion mode never loads libqpdf;
 // - StandardMissing.cpp, in a build without libqpdf, which says so.
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char** argv);
+
+// Called before anything is set up when the arguments ask for --standard (AsksForStandard):
+// StandardHandOver.cpp runs velmoria-cli-standard in the program's place at once, and returns
+// only when it could not (the mode then says why); the other two do nothing.
+void HandOverEarly(char** argv);

@@ -14,7 +14,8 @@ namespace {
 // the user's language already, where the system has it.
 std::string ReasonInUserLanguage(const std::string& reason)
 {
-    for (const char* own : {HeldElsewhere, SameAsInput, ChangedDuringRun, NoReader}) {
+    for (const char* own :
+         {HeldElsewhere, SameAsInput, ChangedDuringRun, NoReader, AlreadyExists}) {
         if (reason == own)
             return Translate(own);
     }

@@ -27,6 +27,16 @@ TExclusiveFile CreateOutput(const std::string& path, const TExclusiveFile& input
     return std::move(*file);
 }
 
+std::optional<TExclusiveFile> CreateNewOutput(const std::string& path)
+{
+    if (path == StdioName)
+        return std::nullopt;
+    TFileResult<TExclusiveFile> file = TExclusiveFile::CreateNew(path);
+    if (!file)
+        return std::nullopt;
+    return std::move(*file);
+}
+
 std::string ShownInput(const std::string& path)
 {
     return path == StdioName ? Translate(TExclusiveFile::StdinName) : QuotedName(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "files/ExclusiveFile.h"
@@ -10,6 +11,10 @@
 // EPatchError.
 TExclusiveFile OpenInput(const std::string& path);
 TExclusiveFile CreateOutput(const std::string& path, const TExclusiveFile& input);
+
+// The output as a file made new, or nothing when "-" names standard output or the name is taken
+// (or cannot be made new at all, which CreateOutput then tells): no check-then-create race.
+std::optional<TExclusiveFile> CreateNewOutput(const std::string& path);
 
 // How a path is named in a line: "-" by the stream's name, any other quoted when it must be.
 std::string ShownInput(const std::string& path);

@@ -17,6 +17,24 @@ namespace {
 
 constexpr const char* Helper = "velmoria-cli-standard";
 
+// Runs the helper in this program's place, with the same arguments: returns only when it could
+// not be started, with the reason (an errno value).
+int RunHelper(char** argv)
+{
+    const std::string folder = OwnFolder();
+    int error = ENOENT;
+    // Beside this program in a build folder, in its own folder when installed.
+    for (const std::string& place :
+         {folder + "/" + Helper, folder + "/" VELMORIA_HELPER_FOLDER "/" + Helper}) {
+        if (folder.empty())
+            break;
+        ::execv(place.c_str(), argv);
+        if (errno != ENOENT)
+            error = errno;
+    }
+    return error;
+}
+
 class TStandardHandOver : public TCliMode {
 public:
     explicit TStandardHandOver(char** argv) : argv_(argv) {}
@@ -24,19 +42,8 @@ public:
     // Returns only when the helper could not be started.
     int Prepare() override
     {
-        const std::string folder = OwnFolder();
-        int error = ENOENT;
-        // Beside this program in a build folder, in its own folder when installed.
-        for (const std::string& place :
-             {folder + "/" + Helper, folder + "/" VELMORIA_HELPER_FOLDER "/" + Helper}) {
-            if (folder.empty())
-                break;
-            ::execv(place.c_str(), argv_);
-            if (errno != ENOENT)
-                error = errno;
-        }
         PrintLine(Fill(Translate("--standard is not available: %s could not be started (%s)"),
-                       {Helper, SystemReason(error)}));
+                       {Helper, SystemReason(RunHelper(argv_))}));
         return 2;
     }
     TFileReport Patch(const std::string&, const std::string&, const TPatchServices&) override
@@ -50,6 +57,8 @@ private:
 };
 
 } // namespace
+
+void HandOverEarly(char** argv) { (void)RunHelper(argv); }
 
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions&, char** argv)
 {

@@ -23,6 +23,8 @@ public:
 
 } // namespace
 
+void HandOverEarly(char**) {}
+
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions&, char**)
 {
     return std::make_unique<TStandardMissing>();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "cli/CliMode.h"
 #include "cli/FailureLine.h"
@@ -36,16 +37,22 @@ public:
         }
     }
 
-    // The input is read and the revision planned before the output is created, so that a
-    // refused file leaves an existing output as it was; the planned revision is read back while
-    // the input is copied.
+    // A refused file leaves an existing output as it was: the output is made new, and the plan
+    // then runs beside the copy (a refusal removes the new file), or the output exists, and the
+    // plan is made before it is touched. The planned revision is read back while the input is
+    // copied.
     TFileReport Patch(const std::string& input, const std::string& output,
                       const TPatchServices& services) override
     {
         TExclusiveFile in = OpenInput(input);
-        TStandardPlan plan = PlanStandard(in, options_);
-        TExclusiveFile out = CreateOutput(output, in);
-        StandardCopyAndClose(in, out, plan, options_, services);
+        TStandardPlan plan;
+        if (std::optional<TExclusiveFile> made = CreateNewOutput(output)) {
+            plan = StandardPlanCopyAndClose(in, *made, options_, services);
+        } else {
+            plan = PlanStandard(in, options_);
+            TExclusiveFile out = CreateOutput(output, in);
+            StandardCopyAndClose(in, out, plan, options_, services);
+        }
         TFileReport report = Warnings(input, plan);
         if (quiet_)
             return report;
@@ -94,6 +101,8 @@ private:
 };
 
 } // namespace
+
+void HandOverEarly(char**) {} // this is where it hands over to
 
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char**)
 {

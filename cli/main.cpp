@@ -233,9 +233,13 @@ int Run(const TCliOptions& options, char** argv)
 int main(int argc, char** argv)
 {
     GuardStdioDescriptors();
+    const std::vector<std::string> arguments = ArgumentsAsUtf8(argc, argv);
+    // Setting up the messages takes a few milliseconds, which velmoria-cli-standard takes again.
+    if (AsksForStandard(arguments))
+        HandOverEarly(argv);
     SetUpMessages();
     InstallInterruptHandlers();
-    const TParsedOptions parsed = ParseOptions(ArgumentsAsUtf8(argc, argv));
+    const TParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.options)
         return UsageError(parsed.problem);
 

@@ -40,6 +40,12 @@ public:
     CreateForWriting(const std::string& path, const std::function<void()>& whileEmptying = {},
                      const TExclusiveFile* input = nullptr);
 
+    // Creates a new regular file for reading and writing, held as CreateForWriting holds it.
+    // When the name is taken, whatever by (a file, a link, a device, a FIFO), nothing is opened
+    // and the failure's reason is AlreadyExists, so that a caller can tell that case apart and
+    // deal with the existing file its own way. Nothing is ever replaced or emptied.
+    static TFileResult<TExclusiveFile> CreateNew(const std::string& path);
+
     // The process's standard input and output, for tools in a pipeline. Streams cannot be held
     // exclusively, emptied or removed; they are read to their end. A failure when the stream is
     // closed. The output is refused when it is the same file as `input`.

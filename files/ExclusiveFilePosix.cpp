@@ -230,6 +230,16 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     return file;
 }
 
+TFileResult<TExclusiveFile> TExclusiveFile::CreateNew(const std::string& path)
+{
+    // O_EXCL fails on any name that is taken, a symbolic link included, even a dangling one.
+    const THeld held = OpenHeld(path, O_RDWR | O_CREAT | O_EXCL);
+    if (held.fd < 0)
+        return TFileFailure{TFileStep::Create, path,
+                            held.error == EEXIST ? AlreadyExists : held.reason};
+    return TExclusiveFile(held.fd, path, TFileStep::Write);
+}
+
 TFileResult<TExclusiveFile> TExclusiveFile::Stdin()
 {
     const int fd = DuplicateStream(STDIN_FILENO);

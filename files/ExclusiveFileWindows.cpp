@@ -190,6 +190,25 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     return file;
 }
 
+TFileResult<TExclusiveFile> TExclusiveFile::CreateNew(const std::string& path)
+{
+    const HANDLE handle =
+        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        return TFileFailure{TFileStep::Create, path,
+                            code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS
+                                ? AlreadyExists
+                                : SystemReason()};
+    }
+    TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle), path, TFileStep::Write);
+    // A device name (NUL, CON) opens the device, which was there all along.
+    if (!IsDisk(handle))
+        return TFileFailure{TFileStep::Create, path, AlreadyExists};
+    return file;
+}
+
 namespace {
 
 // A handle of our own for a standard stream, so that closing it leaves the stream open.

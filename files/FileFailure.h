@@ -47,7 +47,8 @@ std::string ReasonText(const std::string& text);
 inline constexpr const char* HeldElsewhere = "held by another program";
 inline constexpr const char* SameAsInput = "the same file as the input";
 inline constexpr const char* ChangedDuringRun = "the file changed during the run";
-inline constexpr const char* NoReader = "nothing reads from it"; // a FIFO without a reader
+inline constexpr const char* NoReader = "nothing reads from it";          // a FIFO without a reader
+inline constexpr const char* AlreadyExists = "the name is already taken"; // CreateNew
 
 // A value, or the failure that kept it from being made.
 template <typename T> class [[nodiscard]] TFileResult {

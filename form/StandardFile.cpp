@@ -42,20 +42,10 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
     const TStandardOptions options;
     TStandardPlan plan;
     try {
-        plan = WhileHandlingEvents<TStandardPlan>(services, [&] {
-            TStandardPlan planned;
-            try {
-                planned = PlanStandard(input, options);
-            } catch (EPatchError& failure) {
-                failure.SetOutputFate(output.Discard());
-                throw;
-            } catch (...) {
-                (void)output.Discard();
-                throw;
-            }
-            StandardCopyAndClose(input, output, planned, options, quiet);
-            return planned;
-        });
+        // The output was created or emptied before the plan, so a long input is planned while it
+        // is copied.
+        plan = WhileHandlingEvents<TStandardPlan>(
+            services, [&] { return StandardPlanCopyAndClose(input, output, options, quiet); });
     } catch (const EStandardRefusal& refusal) {
         // The command line's words are English; the window says why in its own, of the input.
         EPatchError told(StandardRefusal(refusal.Kind(), InputPath));

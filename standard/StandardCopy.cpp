@@ -24,14 +24,14 @@ constexpr std::size_t BlockSize = 256 * 1024;
 // a block at a time.
 constexpr std::size_t InSystemStep = 8 * 1024 * 1024;
 
-// Ends the copy early once the check of the plan has failed; nobody is told of it.
+// Ends the copy early once the work beside it has failed; nobody is told of it.
 struct TCopyStopped {};
 
 // The input's bytes go from file to file inside the system where it can, and through a block of
 // memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
 // Stops early when `stop` is set.
-void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& plan,
-          const TPatchServices& services, const std::atomic<bool>& stop)
+void Copy(TExclusiveFile& input, TExclusiveFile& output, const TPatchServices& services,
+          const std::atomic<bool>& stop)
 {
     std::vector<char> block;
     bool inSystem = true;
@@ -57,9 +57,53 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TStandardPlan& pl
         if (services.ProcessMessages)
             services.ProcessMessages();
         if (services.Progress)
-            services.Progress({.done = progress.done, .total = plan.inputSize});
+            services.Progress({.done = progress.done, .total = progress.total});
     });
 }
+
+// The copy on a thread of its own, from construction on, while the calling thread works with
+// the input at offsets only (planning, reading the plan back), leaving the copy's position alone.
+// Left without Finish (the work failed), it stops the copy and waits for it.
+class TCopyAside {
+public:
+    TCopyAside(TExclusiveFile& input, TExclusiveFile& output, const TPatchServices& services)
+        : thread_([this, &input, &output, &services] {
+              try {
+                  Copy(input, output, services, stop_);
+              } catch (...) {
+                  failure_ = std::current_exception();
+                  failed_ = true;
+              }
+          })
+    {
+    }
+    TCopyAside(const TCopyAside&) = delete;
+    TCopyAside& operator=(const TCopyAside&) = delete;
+    ~TCopyAside()
+    {
+        if (thread_.joinable()) {
+            stop_ = true;
+            thread_.join();
+        }
+    }
+
+    // True once the copy has failed: the work beside it may end early.
+    bool Failed() const { return failed_; }
+
+    // Waits for the copy to end; what it raised is raised here.
+    void Finish()
+    {
+        thread_.join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> failed_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_; // last: started once the rest is made
+};
 
 // What a file output must end with: the planned revision's size and digest, kept when the
 // revision itself has been written and let go.
@@ -68,46 +112,37 @@ struct TAppended {
     std::string digest;
 };
 
-// The copy on a thread of its own while the calling thread reads the planned revision back: the
-// check reads the input only at offsets, leaving the copy's position alone, and runs where the
-// plan ran, so that libqpdf's memory freed by the plan serves it again. A file output gets the
-// revision at its place first and the check reads it from there, so that no copy of it (a whole
-// catalog, perhaps large) is held while libqpdf parses it back; a stream or device gets it last.
+// Writes the planned revision into a file output at its place, after the input's bytes, and
+// lets it go, so that no copy of it (a whole catalog, perhaps large) is held while libqpdf
+// parses it back from there; the copy fills the file before it meanwhile.
+TAppended PlaceRevision(TExclusiveFile& output, TStandardPlan& plan)
+{
+    const TAppended appended{static_cast<std::int64_t>(plan.revision.size()),
+                             TextDigest(plan.revision)};
+    if (TFileResult<void> written =
+            output.WriteAt(plan.inputSize, plan.revision.data(), plan.revision.size());
+        !written)
+        Fail(written.Failure());
+    std::string().swap(plan.revision);
+    return appended;
+}
+
+// The copy beside the reading back of the plan, which runs where the plan ran, so that libqpdf's
+// memory freed by the plan serves it again. A file output gets the revision at its place first
+// and the check reads it from there; a stream or device gets it last.
 TAppended CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                             const TStandardOptions& options, const TPatchServices& services)
 {
     const bool placed = output.IsRegularFile();
-    const TAppended appended{static_cast<std::int64_t>(plan.revision.size()),
-                             placed ? TextDigest(plan.revision) : std::string()};
-    if (placed) {
-        if (TFileResult<void> written =
-                output.WriteAt(plan.inputSize, plan.revision.data(), plan.revision.size());
-            !written)
-            Fail(written.Failure());
-        std::string().swap(plan.revision);
-    }
-    std::atomic<bool> stop = false;
-    std::exception_ptr copyFailure;
-    std::thread copy([&] {
-        try {
-            Copy(input, output, plan, services, stop);
-        } catch (...) {
-            copyFailure = std::current_exception();
-        }
-    });
-    try {
-        if (placed)
-            CheckPlan(input, options, plan, output, appended.size);
-        else
-            CheckPlan(input, options, plan);
-    } catch (...) {
-        stop = true;
-        copy.join();
-        throw;
-    }
-    copy.join();
-    if (copyFailure)
-        std::rethrow_exception(copyFailure);
+    const TAppended appended = placed
+                                   ? PlaceRevision(output, plan)
+                                   : TAppended{static_cast<std::int64_t>(plan.revision.size()), {}};
+    TCopyAside copy(input, output, services);
+    if (placed)
+        CheckPlan(input, options, plan, output, appended.size);
+    else
+        CheckPlan(input, options, plan);
+    copy.Finish();
     if (!placed) {
         if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
             !written)
@@ -146,15 +181,56 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
         notAsWritten();
 }
 
+// True when the copy takes long enough to plan beside it. Once a second thread runs, libqpdf's
+// reference counts and allocations take locks, which makes a plan of 100,000 objects about 6 %
+// slower; a copy of a few milliseconds cannot make up for that.
+bool WorthPlanningBeside(const TExclusiveFile& input)
+{
+    constexpr std::int64_t Long = 32 << 20; // about 7 ms to copy here
+    const TFileResult<std::int64_t> size = input.Size();
+    return size && *size >= Long;
+}
+
+// CopyWhileChecking, then the written output read back where it can be.
+void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
+                  const TStandardOptions& options, const TPatchServices& services)
+{
+    const TAppended appended = CopyWhileChecking(input, output, plan, options, services);
+    // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
+    if (output.IsRegularFile())
+        CheckWritten(output, plan.inputSize, appended);
+}
+
 } // namespace
 
 void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                           const TStandardOptions& options, const TPatchServices& services)
 {
+    CloseAfterCopy(input, output, [&] { CopyAndCheck(input, output, plan, options, services); });
+}
+
+TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
+                                       const TStandardOptions& options,
+                                       const TPatchServices& services)
+{
+    TStandardPlan plan;
     CloseAfterCopy(input, output, [&] {
-        const TAppended appended = CopyWhileChecking(input, output, plan, options, services);
-        // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
-        if (output.IsRegularFile())
-            CheckWritten(output, plan.inputSize, appended);
+        if (!output.IsRegularFile() || !WorthPlanningBeside(input)) {
+            plan = PlanStandard(input, options);
+            CopyAndCheck(input, output, plan, options, services);
+            return;
+        }
+        TAppended appended;
+        {
+            TCopyAside copy(input, output, services);
+            plan = PlanStandard(input, options);
+            if (!copy.Failed()) { // else reading the plan back would be wasted
+                appended = PlaceRevision(output, plan);
+                CheckPlan(input, options, plan, output, appended.size);
+            }
+            copy.Finish();
+        }
+        CheckWritten(output, plan.inputSize, appended);
     });
+    return plan;
 }

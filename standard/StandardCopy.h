@@ -16,3 +16,13 @@ class TExclusiveFile;
 // services.Progress is told after every block, from the copying thread.
 void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                           const TStandardOptions& options, const TPatchServices& services);
+
+// The same for an output that is new or emptied, planning (PlanStandard) while the input is
+// copied rather than before: the revision then goes to its place and is read back as above. A
+// refusal or failure of the plan stops the copy and discards the output, as a failed check does;
+// a plan with nothing to append gives an identical copy. Returns the plan, its revision let go
+// (plan.changes tells what was appended). An output that is not a regular file, or a small
+// input, is planned for first, as by StandardCopyAndClose.
+TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
+                                       const TStandardOptions& options,
+                                       const TPatchServices& services);

@@ -1,5 +1,6 @@
 // The file layer's positional reads and writes and in-system copy, the same on every platform.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -99,6 +100,37 @@ TEST(ExclusiveFileTest, CopyFromCopiesInTheSystemWhereItCan)
     EXPECT_EQ(std::string(buffer, 3), "234");
     EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "");
 #endif
+}
+
+// CreateNew makes a file only where the name is free, and says so when it is taken, so that a
+// caller can deal with an existing output its own way; whatever had the name keeps it untouched.
+TEST(ExclusiveFileTest, CreateNewMakesAFileOnlyWhereTheNameIsFree)
+{
+    TTempDir dir;
+    TFileResult<TExclusiveFile> made = TExclusiveFile::CreateNew(dir.Path("new.pdf"));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->IsRegularFile());
+    ASSERT_TRUE(made->Write("new", 3));
+    EXPECT_FALSE(TExclusiveFile::OpenForReading(dir.Path("new.pdf"))) << "not held";
+    EXPECT_TRUE(made->Close());
+    EXPECT_EQ(ReadFile(dir.Path("new.pdf")), "new");
+
+    WriteFile(dir.Path("old.pdf"), "old bytes");
+    std::filesystem::create_directory(PathOf(dir.Path("folder")));
+    for (const char* taken : {"old.pdf", "new.pdf", "folder"}) {
+        const TFileResult<TExclusiveFile> refused = TExclusiveFile::CreateNew(dir.Path(taken));
+        ASSERT_FALSE(refused) << taken;
+        EXPECT_EQ(refused.Failure().step, TFileStep::Create) << taken;
+        EXPECT_EQ(refused.Failure().reason, AlreadyExists) << taken;
+    }
+    EXPECT_EQ(ReadFile(dir.Path("old.pdf")), "old bytes");
+    EXPECT_EQ(ReadFile(dir.Path("new.pdf")), "new");
+
+    // Any other failure is not mistaken for a taken name.
+    const TFileResult<TExclusiveFile> nowhere =
+        TExclusiveFile::CreateNew(dir.Path("no folder/new.pdf"));
+    ASSERT_FALSE(nowhere);
+    EXPECT_NE(nowhere.Failure().reason, AlreadyExists);
 }
 
 } // namespace

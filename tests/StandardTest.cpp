@@ -243,12 +243,20 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
                                   "cannot give object 1 its generation 70000 (at most 65535); "
                                   "nothing was written."},
     };
+    // An existing output keeps its bytes; a new one, made while the file was planned, is gone.
     for (const auto& c : cases) {
-        WriteFile(Path("out.pdf"), "an earlier output");
-        const TProgramResult result = RunProgram(c.args);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err.rfind("velmoria-cli: " + c.err, 0), 0u) << result.err;
-        EXPECT_EQ(ReadFile(Path("out.pdf")), "an earlier output");
+        for (const bool existing : {true, false}) {
+            fs::remove(PathOf(Path("out.pdf")));
+            if (existing)
+                WriteFile(Path("out.pdf"), "an earlier output");
+            const TProgramResult result = RunProgram(c.args);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err.rfind("velmoria-cli: " + c.err, 0), 0u) << result.err;
+            if (existing)
+                EXPECT_EQ(ReadFile(Path("out.pdf")), "an earlier output");
+            else
+                EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf")))) << c.err;
+        }
     }
     EXPECT_EQ(ReadFile(Path("damaged.pdf")), damaged);
 
@@ -303,6 +311,33 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     EXPECT_EQ(same.status, 1);
     EXPECT_NE(same.err.find("ファイル " + classic + " を作成できません"), std::string::npos);
     EXPECT_EQ(ReadFile(classic), before);
+}
+
+// An input long enough to be planned while it is copied (a scanned book, say) gets the same
+// revision, and a refusal leaves no new output behind.
+TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
+{
+    const std::string padding = "<</Title (Long) /Padding (" + std::string(40 << 20, 'x') + ")>>";
+    WriteFile(Path("long.pdf"), SmallPdf(Direct, padding));
+    WriteFile(Path("certified.pdf"), SmallPdf(Certified, padding));
+
+    const TProgramResult written =
+        RunProgram({Cli, "--standard", Path("long.pdf"), Path("out.pdf")});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string input = ReadFile(Path("long.pdf")), output = ReadFile(Path("out.pdf"));
+    EXPECT_GT(output.size(), input.size());
+    EXPECT_TRUE(output.compare(0, input.size(), input) == 0) << "the input is not a prefix";
+    const TReading reading = Read(Path("out.pdf"));
+    EXPECT_EQ(reading.direction, "/R2L");
+    EXPECT_FALSE(reading.warned);
+
+    fs::remove(PathOf(Path("out.pdf")));
+    const TProgramResult refused =
+        RunProgram({Cli, "--standard", Path("certified.pdf"), Path("out.pdf")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("is certified to allow no change at all"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf"))));
 }
 
 TEST_F(StandardTest, StreamsBatchesAndCounting)

@@ -183,9 +183,8 @@ std::int64_t CountInsertions(TExclusiveFile& input, const TPatchServices& servic
     if (look != nullptr && insertions == 0) {
         // The first half's look sees the keys that start before the middle whole; past it, the
         // second half's look tells what comes first.
-        std::vector<std::uint8_t> past(
-            static_cast<std::size_t>(std::min<std::int64_t>(TPreferencesSearch::Reach,
-                                                            *size - middle)));
+        std::vector<std::uint8_t> past(static_cast<std::size_t>(
+            std::min<std::int64_t>(TPreferencesSearch::Reach, *size - middle)));
         const TFileResult<std::size_t> got = input.ReadAt(middle, past.data(), past.size());
         if (!got)
             Fail(got.Failure());

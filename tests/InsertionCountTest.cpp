@@ -56,8 +56,7 @@ protected:
 TEST_F(InsertionCountTest, TriggersAcrossTheMiddleAreCountedOnce)
 {
     const std::string trigger = "viewerPreferences<<";
-    for (std::int64_t at = middle - static_cast<std::int64_t>(trigger.size()); at <= middle;
-         ++at) {
+    for (std::int64_t at = middle - static_cast<std::int64_t>(trigger.size()); at <= middle; ++at) {
         SCOPED_TRACE(at - middle);
         const std::string content =
             With(With(With(filler, 10, trigger), at, trigger), Size - 30, trigger);
@@ -98,6 +97,7 @@ TEST_F(InsertionCountTest, TheLookTellsTheFirstFormInTheFile)
     }
 }
 
+#ifndef _WIN32 // where the file is held with a share mode of 0, so that nobody can change it
 // A file that shrinks or grows while it is counted: a read failure, as in a copy.
 TEST_F(InsertionCountTest, AFileThatChangesDuringTheCountFails)
 {
@@ -122,5 +122,6 @@ TEST_F(InsertionCountTest, AFileThatChangesDuringTheCountFails)
         }
     }
 }
+#endif
 
 } // namespace

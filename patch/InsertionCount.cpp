@@ -129,18 +129,18 @@ std::int64_t CountInsertions(TExclusiveFile& input, const TPatchServices& servic
         if (services.Progress)
             services.Progress(progress);
     };
+    // The second half on a thread of its own, which takes no signals (as the copy's worker) and
+    // stops between blocks when this thread has failed or the program is asked to stop. This
+    // thread stops as soon as the other has failed.
+    std::atomic<bool> stop = false, secondFailed = false;
+    std::exception_ptr secondFailure;
     // Before each block of this thread: the progress so far, and a request to stop.
     const auto goOn = [&] {
         if (first.Done() > 0)
             report();
         StopIfInterrupted();
-        return true;
+        return !secondFailed;
     };
-
-    // The second half on a thread of its own, which takes no signals (as the copy's worker) and
-    // stops between blocks when this thread has failed or the program is asked to stop.
-    std::atomic<bool> stop = false;
-    std::exception_ptr secondFailure;
     std::thread worker;
     {
         TBlockedSignals blocked;
@@ -150,6 +150,7 @@ std::int64_t CountInsertions(TExclusiveFile& input, const TPatchServices& servic
                     second.Read([&] { return !stop && InterruptSignal() == 0; });
                 } catch (...) {
                     secondFailure = std::current_exception();
+                    secondFailed = true;
                 }
             });
         } catch (const std::system_error&) {
@@ -173,10 +174,10 @@ std::int64_t CountInsertions(TExclusiveFile& input, const TPatchServices& servic
     StopIfInterrupted(); // the second half may have stopped early for it
 
     // A file that grew, or shrank once the half that it ends in was read, has changed too.
-    const TFileResult<std::int64_t> after = input.Size();
-    if (!after)
-        Fail(after.Failure());
-    if (*after != *size)
+    const TFileResult<std::int64_t> sizeNow = input.Size();
+    if (!sizeNow)
+        Fail(sizeNow.Failure());
+    if (*sizeNow != *size)
         Changed(input);
 
     const std::int64_t insertions = first.Insertions() + second.Insertions();

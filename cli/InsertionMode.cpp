@@ -2,6 +2,7 @@
 
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
+#include "patch/InsertionCount.h"
 #include "patch/PatchCopy.h"
 #include "patch/PreferencesLook.h"
 
@@ -59,7 +60,7 @@ public:
     {
         TExclusiveFile in = OpenInput(input);
         TPreferencesSearch look;
-        const std::int64_t insertions = PatchCopy(in, nullptr, services, &look);
+        const std::int64_t insertions = CountInsertions(in, services, &look);
         TFileReport report{.out = ShownInput(input) + ": " + std::to_string(insertions) + "\n",
                            .lines = {}};
         if (insertions == 0 && !quiet_)

@@ -1,6 +1,5 @@
 #include "patch/BlockWorker.h"
 
-#include <new>
 #include <system_error>
 
 #include "files/BlockedSignals.h"
@@ -10,21 +9,9 @@
 // only when half the ring is free, so that a run whose worker is the slower side switches
 // between threads once per half ring rather than once per block.
 
-namespace {
-
-constexpr std::align_val_t PageSize{4096};
-
-} // namespace
-
-void TBlockWorker::TPagesDelete::operator()(std::uint8_t* pages) const
-{
-    ::operator delete[](pages, PageSize);
-}
-
 TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
                            std::function<void(TPatchBlock&)> take, std::function<void()> finish)
-    : memory_(static_cast<std::uint8_t*>(
-          ::operator new[]((TBlockWriter::Room + blockSize) * (threaded ? blocks : 1), PageSize))),
+    : memory_(NewPages((TBlockWriter::Room + blockSize) * (threaded ? blocks : 1))),
       ring_(threaded ? blocks : 1), take_(std::move(take)), finish_(std::move(finish))
 {
     // Room is a whole page, and so is a block of the sizes the copy uses.

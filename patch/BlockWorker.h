@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "patch/BlockWriter.h"
+#include "patch/PageMemory.h"
 
 // A thread of its own that takes blocks off the reading thread, so that reading goes on while
 // the blocks are written. The blocks pass through a small ring, so memory stays the same whatever
@@ -53,13 +54,7 @@ private:
     // Raises the worker's failure on the reader's thread.
     void RaiseFailure();
 
-    // Page-aligned, as each block's data then is too: the system copies into and out of a
-    // buffer that starts on a page faster than into one a few bytes off (about 9 % of a copy
-    // from the page cache to a file, bench/README.md).
-    struct TPagesDelete {
-        void operator()(std::uint8_t* pages) const;
-    };
-    std::unique_ptr<std::uint8_t[], TPagesDelete> memory_;
+    TPages memory_; // each block's data starts on a page
     std::vector<TPatchBlock> ring_;
     std::function<void(TPatchBlock&)> take_;
     std::function<void()> finish_;

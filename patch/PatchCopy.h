@@ -10,7 +10,8 @@ class TPreferencesSearch;
 
 // The copy at the heart of a run, shared by PatchFile and velmoria-cli: reads `input` for its
 // size (to its end when it is a stream), feeds every byte to a new TDirectionPatch, and writes
-// the result to `output`, or nowhere when `output` is null (to count insertions).
+// the result to `output`, or nowhere when `output` is null (to count insertions; CountInsertions
+// counts a large file faster).
 //
 // After every block, services.ProcessMessages and services.Progress run. A failure raises
 // EPatchError with the failing file's failure; an input that turns out longer or shorter than its

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::string_view Key = "ViewerPreferences";
-constexpr std::size_t After = 48; // enough for white space and "N G R" after the key
-constexpr std::size_t Form = Key.size() + After;
+constexpr std::size_t Form = TPreferencesSearch::Reach;
+constexpr std::size_t After = Form - Key.size(); // enough for white space and "N G R" after the key
 // Its first and last letters, the rarer pair: the vector search finds these.
 constexpr TBytePair KeyEnds{'V', 's', Key.size() - 1};
 

@@ -23,7 +23,13 @@ struct TPreferencesLook {
 // the two forms, a key across two blocks included. It keeps only the last few bytes of a block.
 class TPreferencesSearch {
 public:
+    // The most bytes that a form takes: the key's 17 and room for white space and "N G R" after
+    // it. The keys that start before some point are all told by the bytes up to this far past it.
+    static constexpr std::size_t Reach = 17 + 48;
+
     void Feed(const std::uint8_t* data, std::size_t length);
+    // True once a form has been found: later bytes change nothing.
+    bool Found() const { return found_.has_value(); }
     // What the file holds, once every byte has been fed.
     TPreferencesLook Finish();
 

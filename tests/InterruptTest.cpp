@@ -15,6 +15,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "files/Interruption.h"
+#include "patch/InsertionCount.h"
 #include "patch/PatchError.h"
 #include "patch/PatchFile.h"
 #include "tests/RunProgram.h"
@@ -45,6 +46,34 @@ TEST(Interrupt, EndsTheRunBetweenBlocksAndRemovesTheOutput)
     EXPECT_EQ(notices, 0);
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_EQ(ReadFile(input), content);
+}
+
+// A count in two halves ends too, its second thread with it. In a child process, since a request
+// stays noted.
+TEST(Interrupt, EndsACountOfTwoHalves)
+{
+    TTempDir dir;
+    const std::string input = dir.Path("in.pdf");
+    WriteFile(input, std::string(64 << 20, 'x'));
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            InstallInterruptHandlers();
+            TFileResult<TExclusiveFile> file = TExclusiveFile::OpenForReading(input);
+            int reports = 0;
+            try {
+                CountInsertions(*file, {.ProcessMessages = {},
+                                        .ShowMessage = {},
+                                        .Progress = [&](const TPatchProgress&) {
+                                            if (++reports == 1)
+                                                std::raise(SIGINT);
+                                        }});
+            } catch (const EPatchInterrupted& interrupted) {
+                std::_Exit(interrupted.Signal() == SIGINT && reports == 1 ? 0 : 1);
+            }
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A request to stop that comes after the run's last look at it but before a read of an idle

@@ -13,7 +13,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/DirectionPatch.h"
-#include "patch/PatchCopy.h"
+#include "patch/InsertionCount.h"
 #include "patch/PatchError.h"
 #include "patch/PatchText.h"
 #include "tests/FileSizeLimit.h"
@@ -225,10 +225,10 @@ TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
     EXPECT_TRUE(ReadFile(output) == expected);
     EXPECT_EQ(fs::file_size(output), expected.size());
 
-    // Counting scans on the worker thread instead: the same number.
+    // A count, of its two halves at once: the same number.
     TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
     ASSERT_TRUE(in);
-    EXPECT_EQ(PatchCopy(*in, nullptr, recorder.Services()), rule.Insertions());
+    EXPECT_EQ(CountInsertions(*in, recorder.Services()), rule.Insertions());
 }
 
 TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)

@@ -14,6 +14,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/BlockWorker.h"
+#include "patch/InsertionCount.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -83,6 +84,20 @@ TEST_F(ThreadFailureTest, BlocksAreTakenOnTheCallingThread)
         worker.Finish();
     }
     EXPECT_EQ(taken, 10);
+    EXPECT_FALSE(Blocked(SIGINT));
+}
+
+TEST_F(ThreadFailureTest, ALargeFileIsCountedHalfAfterHalf)
+{
+    TTempDir dir;
+    const std::string path = dir.Path("in.pdf");
+    std::string content(8 << 20, 'x');
+    content.replace(100, 20, "/ViewerPreferences<<");
+    content.replace(content.size() - 100, 20, "/ViewerPreferences<<");
+    WriteFile(path, content);
+    TFileResult<TExclusiveFile> file = TExclusiveFile::OpenForReading(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(CountInsertions(*file, {}), 2);
     EXPECT_FALSE(Blocked(SIGINT));
 }
 

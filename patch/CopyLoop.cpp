@@ -7,10 +7,12 @@
 
 TPatchProgress CopyLoop(TExclusiveFile& input, std::size_t blockSize,
                         const std::function<std::size_t(std::size_t want)>& move,
-                        const std::function<void(const TPatchProgress&)>& afterBlock)
+                        const std::function<void(const TPatchProgress&)>& afterBlock,
+                        std::int64_t moved)
 {
     auto changed = [&] { Fail({TFileStep::Read, input.Name(), ChangedDuringRun}); };
     TPatchProgress progress;
+    progress.done = moved;
     if (!input.IsStream()) {
         TFileResult<std::int64_t> size = input.Size();
         if (!size)

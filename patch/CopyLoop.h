@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "patch/PatchServices.h"
@@ -14,8 +15,10 @@ class TExclusiveFile;
 // (TFileStep::Read, ChangedDuringRun): what was copied would not be the file.
 //
 // `move(want)` moves up to `want` bytes (never 0) and returns how many it moved, 0 at the end of
-// the input; it raises EPatchError when it fails. Returns the progress at the end, whose total is
-// then known for a stream too.
+// the input; it raises EPatchError when it fails. `moved` bytes at the start of the input were
+// moved before the loop, which goes on from there. Returns the progress at the end, whose total
+// is then known for a stream too.
 TPatchProgress CopyLoop(TExclusiveFile& input, std::size_t blockSize,
                         const std::function<std::size_t(std::size_t want)>& move,
-                        const std::function<void(const TPatchProgress&)>& afterBlock);
+                        const std::function<void(const TPatchProgress&)>& afterBlock,
+                        std::int64_t moved = 0);

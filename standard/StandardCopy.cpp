@@ -27,12 +27,47 @@ constexpr std::size_t InSystemStep = 8 * 1024 * 1024;
 // Ends the copy early once the work beside it has failed; nobody is told of it.
 struct TCopyStopped {};
 
+// What a file output gets last of the input's bytes: more than the 1,024 bytes where readers
+// look for "%PDF-".
+constexpr std::size_t HeadSize = 4096;
+
+// The first bytes of `input` (as many as it has, up to HeadSize), read from its position on.
+std::vector<char> ReadHead(TExclusiveFile& input)
+{
+    std::vector<char> head(HeadSize);
+    std::size_t read = 0;
+    while (read < head.size()) {
+        TFileResult<std::size_t> got = input.Read(head.data() + read, head.size() - read);
+        if (!got)
+            Fail(got.Failure());
+        if (*got == 0)
+            break;
+        read += *got;
+    }
+    head.resize(read);
+    return head;
+}
+
 // The input's bytes go from file to file inside the system where it can, and through a block of
 // memory otherwise (a stream, another file system, or a failure that Read or Write then tells).
 // Stops early when `stop` is set.
+//
+// A file output gets zeros in place of the input's first bytes until the rest is copied: its
+// revision may stand at its place before the copy ends, and a run killed outright (which nothing
+// can clean up after) would otherwise leave a file of the full size that reads as a PDF, with a
+// stretch of zeros where the input's bytes should be. Without "%PDF-" at its start, readers take
+// it for none.
 void Copy(TExclusiveFile& input, TExclusiveFile& output, const TPatchServices& services,
           const std::atomic<bool>& stop)
 {
+    std::vector<char> head;
+    if (output.IsRegularFile()) {
+        head = ReadHead(input);
+        if (TFileResult<void> written =
+                output.Write(std::vector<char>(head.size()).data(), head.size());
+            !written)
+            Fail(written.Failure());
+    }
     std::vector<char> block;
     bool inSystem = true;
     const auto move = [&](std::size_t want) -> std::size_t {
@@ -51,14 +86,21 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TPatchServices& s
         }
         return *got;
     };
-    CopyLoop(input, InSystemStep, move, [&](const TPatchProgress& progress) {
-        if (stop)
-            throw TCopyStopped{};
-        if (services.ProcessMessages)
-            services.ProcessMessages();
-        if (services.Progress)
-            services.Progress({.done = progress.done, .total = progress.total});
-    });
+    CopyLoop(
+        input, InSystemStep, move,
+        [&](const TPatchProgress& progress) {
+            if (stop)
+                throw TCopyStopped{};
+            if (services.ProcessMessages)
+                services.ProcessMessages();
+            if (services.Progress)
+                services.Progress({.done = progress.done, .total = progress.total});
+        },
+        static_cast<std::int64_t>(head.size()));
+    if (!head.empty()) {
+        if (TFileResult<void> written = output.WriteAt(0, head.data(), head.size()); !written)
+            Fail(written.Failure());
+    }
 }
 
 // The copy on a thread of its own, from construction on, while the calling thread works with

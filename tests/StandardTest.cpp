@@ -11,8 +11,10 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
 #include "standard/RevisionWriter.h"
+#include "standard/StandardCopy.h"
 #include "tests/RunProgram.h"
 #include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
@@ -338,6 +340,28 @@ TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
     EXPECT_NE(refused.err.find("is certified to allow no change at all"), std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf"))));
+}
+
+// A file output starts as a PDF only once all of it is written, so that a run killed outright
+// leaves no file that reads as one, though its revision stands at its place from the start.
+TEST_F(StandardTest, AnOutputStartsAsAPdfOnlyOnceItIsWhole)
+{
+    WriteFile(Path("in.pdf"),
+              SmallPdf(Direct, "<</Padding (" + std::string(64 << 10, 'x') + ")>>"));
+    TFileResult<TExclusiveFile> input = TExclusiveFile::OpenForReading(Path("in.pdf"));
+    TFileResult<TExclusiveFile> output = TExclusiveFile::CreateForWriting(Path("out.pdf"));
+    ASSERT_TRUE(input && output);
+    std::vector<std::string> starts; // what the output starts with while it is copied to
+    const TPatchServices services{
+        .ProcessMessages = {}, .ShowMessage = {}, .Progress = [&](const TPatchProgress&) {
+            starts.push_back(ReadFile(Path("out.pdf")).substr(0, 5));
+        }};
+    StandardPlanCopyAndClose(*input, *output, {}, services);
+    ASSERT_FALSE(starts.empty());
+    for (const std::string& start : starts)
+        EXPECT_EQ(start, std::string(5, '\0'));
+    EXPECT_EQ(ReadFile(Path("out.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_EQ(Read(Path("out.pdf")).direction, "/R2L");
 }
 
 TEST_F(StandardTest, StreamsBatchesAndCounting)

@@ -1,6 +1,6 @@
-// Interruption of the window's run, in this process: once a signal has come, it stays noted for
-// the rest of the process, so nothing else runs in this program. The window program itself is
-// signalled as a separate process.
+// Interruption of a run. Once a signal has come, it stays noted for the rest of the process, so
+// the one case that raises a signal in this process runs last, and the others raise theirs in a
+// child process. The window program itself is signalled as a separate process.
 
 #include <csignal>
 #include <cstdlib>
@@ -20,33 +20,6 @@
 #include "patch/PatchFile.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
-
-TEST(Interrupt, EndsTheRunBetweenBlocksAndRemovesTheOutput)
-{
-    TTempDir dir;
-    const std::string input = dir.Path("in.pdf"), output = dir.Path("out.pdf");
-    const std::string content(1 << 20, 'x');
-    WriteFile(input, content);
-    WriteFile(output, "an earlier output");
-    InstallInterruptHandlers();
-    int blocks = 0, notices = 0;
-    try {
-        PatchFile(input, output,
-                  {.ProcessMessages =
-                       [&] {
-                           if (++blocks == 1)
-                               std::raise(SIGTERM);
-                       },
-                   .ShowMessage = [&](const std::string&) { ++notices; }});
-        FAIL() << "the signal went unnoticed";
-    } catch (const EPatchInterrupted& interrupted) {
-        EXPECT_EQ(interrupted.Signal(), SIGTERM);
-    }
-    EXPECT_EQ(blocks, 1) << "the run went on after the signal";
-    EXPECT_EQ(notices, 0);
-    EXPECT_FALSE(std::filesystem::exists(output));
-    EXPECT_EQ(ReadFile(input), content);
-}
 
 // A count in two halves ends too, its second thread with it. In a child process, since a request
 // stays noted.
@@ -132,3 +105,32 @@ TEST(Interrupt, EndsTheWaitingWindowProgram)
     }
 }
 #endif
+
+// Last, since the signal it raises here stays noted for the rest of the process: the cases above
+// fork their children from this process.
+TEST(Interrupt, EndsTheRunBetweenBlocksAndRemovesTheOutput)
+{
+    TTempDir dir;
+    const std::string input = dir.Path("in.pdf"), output = dir.Path("out.pdf");
+    const std::string content(1 << 20, 'x');
+    WriteFile(input, content);
+    WriteFile(output, "an earlier output");
+    InstallInterruptHandlers();
+    int blocks = 0, notices = 0;
+    try {
+        PatchFile(input, output,
+                  {.ProcessMessages =
+                       [&] {
+                           if (++blocks == 1)
+                               std::raise(SIGTERM);
+                       },
+                   .ShowMessage = [&](const std::string&) { ++notices; }});
+        FAIL() << "the signal went unnoticed";
+    } catch (const EPatchInterrupted& interrupted) {
+        EXPECT_EQ(interrupted.Signal(), SIGTERM);
+    }
+    EXPECT_EQ(blocks, 1) << "the run went on after the signal";
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_EQ(ReadFile(input), content);
+}

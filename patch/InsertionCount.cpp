@@ -46,7 +46,8 @@ public:
     void Prime()
     {
         const std::size_t window = TDirectionPatch::TriggerText.size() - 1;
-        ReadFully(begin_ - static_cast<std::int64_t>(window), window);
+        if (ReadBlock(begin_ - static_cast<std::int64_t>(window), window) != window)
+            Changed(input_); // the file shrank under the count
         rule_.Scan(block_.get(), window, after_);
     }
 
@@ -59,7 +60,7 @@ public:
                 return;
             const auto want = static_cast<std::size_t>(
                 std::min<std::int64_t>(end_ - at, static_cast<std::int64_t>(BlockSize)));
-            const std::size_t got = ReadFully(at, want);
+            const std::size_t got = ReadBlock(at, want);
             rule_.Scan(block_.get(), got, after_);
             if (rule_.Insertions() == 0)
                 look_.Feed(block_.get(), got);
@@ -72,8 +73,8 @@ public:
     std::int64_t Insertions() const { return insertions_.load(std::memory_order_relaxed); }
 
 private:
-    // Reads `want` bytes at `at` into the block, or as many as there are before the end.
-    std::size_t ReadFully(std::int64_t at, std::size_t want)
+    // Reads up to `want` bytes at `at` into the block: as many as the system gives, at least one.
+    std::size_t ReadBlock(std::int64_t at, std::size_t want)
     {
         TFileResult<std::size_t> got = input_.ReadAt(at, block_.get(), want);
         if (!got)

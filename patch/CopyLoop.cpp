@@ -10,7 +10,6 @@ TPatchProgress CopyLoop(TExclusiveFile& input, std::size_t blockSize,
                         const std::function<void(const TPatchProgress&)>& afterBlock,
                         std::int64_t moved)
 {
-    auto changed = [&] { Fail({TFileStep::Read, input.Name(), ChangedDuringRun}); };
     TPatchProgress progress;
     progress.done = moved;
     if (!input.IsStream()) {
@@ -32,14 +31,14 @@ TPatchProgress CopyLoop(TExclusiveFile& input, std::size_t blockSize,
                 if (!got)
                     Fail(got.Failure());
                 if (*got != 0)
-                    changed();
+                    FailChanged(input.Name());
                 break;
             }
         }
         const std::size_t got = move(want);
         if (got == 0) {
             if (progress.total) // the file shrank under the run
-                changed();
+                FailChanged(input.Name());
             break; // the end of a stream
         }
         progress.done += static_cast<std::int64_t>(got);

@@ -25,11 +25,6 @@ constexpr std::size_t BlockSize = 256 * 1024;
 // Below this a file is counted as one piece: the second thread would save less than it costs.
 constexpr std::int64_t SmallestSplit = 4 * 1024 * 1024;
 
-[[noreturn]] void Changed(const TExclusiveFile& input)
-{
-    Fail({TFileStep::Read, input.Name(), ChangedDuringRun});
-}
-
 // One half of the file, [begin, end), read at its offsets and scanned by a rule of its own, and
 // fed to a look of its own until its first insertion. Done and Insertions may be read on another
 // thread while it is read.
@@ -47,7 +42,7 @@ public:
     {
         const std::size_t window = TDirectionPatch::TriggerText.size() - 1;
         if (ReadBlock(begin_ - static_cast<std::int64_t>(window), window) != window)
-            Changed(input_); // the file shrank under the count
+            FailChanged(input_.Name()); // the file shrank under the count
         rule_.Scan(block_.get(), window, after_);
     }
 
@@ -80,7 +75,7 @@ private:
         if (!got)
             Fail(got.Failure());
         if (*got == 0)
-            Changed(input_); // the file shrank under the count
+            FailChanged(input_.Name()); // the file shrank under the count
         return *got;
     }
 
@@ -179,7 +174,7 @@ std::int64_t CountInsertions(TExclusiveFile& input, const TPatchServices& servic
     if (!sizeNow)
         Fail(sizeNow.Failure());
     if (*sizeNow != *size)
-        Changed(input);
+        FailChanged(input.Name());
 
     const std::int64_t insertions = first.Insertions() + second.Insertions();
     if (look != nullptr && insertions == 0) {

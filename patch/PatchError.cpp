@@ -32,6 +32,8 @@ void Fail(TFileFailure failure)
     throw EPatchError(std::move(failure));
 }
 
+void FailChanged(const std::string& name) { Fail({TFileStep::Read, name, ChangedDuringRun}); }
+
 std::string ErrorDisplayText(const std::string& message)
 {
     if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')

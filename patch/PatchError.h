@@ -48,6 +48,9 @@ void StopIfInterrupted();
 // write short, and is what failed it then), EPatchInterrupted.
 [[noreturn]] void Fail(TFileFailure failure);
 
+// Fail for the input `name`, which turned out longer or shorter than it was when the run began.
+[[noreturn]] void FailChanged(const std::string& name);
+
 // The message as it is shown: with a full stop "." appended unless its last byte sorts at or
 // before "." (so every Japanese message gets one, and a message already ending in "." not twice).
 std::string ErrorDisplayText(const std::string& message);

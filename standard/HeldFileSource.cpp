@@ -51,8 +51,9 @@ std::size_t THeldFileSource::ReadAt(std::int64_t offset, char* buffer, std::size
         const TFileResult<std::size_t> got = from.ReadAt(cacheStart_, cache_.data(), want);
         if (!got || *got != want) {
             cacheStart_ = -1;
-            Fail(got ? TFileFailure{TFileStep::Read, from.Name(), ChangedDuringRun}
-                     : got.Failure());
+            if (!got)
+                Fail(got.Failure());
+            FailChanged(from.Name());
         }
         cacheLength_ = want;
     }

@@ -28,8 +28,9 @@ constexpr std::size_t InSystemStep = 8 * 1024 * 1024;
 struct TCopyStopped {};
 
 // What a file output gets last of the input's bytes: more than the 1,024 bytes where readers
-// look for "%PDF-".
-constexpr std::size_t HeadSize = 4096;
+// look for "%PDF-". The copy of the rest starts as far in: one that started 4 KiB in took 1.3
+// times as long here as one from the start, one that started 64 KiB in no longer.
+constexpr std::size_t HeadSize = 64 * 1024;
 
 // The first bytes of `input` (as many as it has, up to HeadSize), read from its position on.
 std::vector<char> ReadHead(TExclusiveFile& input)

@@ -32,14 +32,17 @@ public:
 // The insertion of /PageDirection/R2L (cli/InsertionMode.cpp).
 std::unique_ptr<TCliMode> MakeInsertionMode(const TCliOptions& options);
 
-// --standard. Exactly one of three files defines it, as the build decides:
-// - StandardMode.cpp, in velmoria-cli-standard, which links libqpdf;
-// - StandardHandOver.cpp, in velmoria-cli, which runs velmoria-cli-standard in its place, so
-//   that the insertion mode never loads libqpdf;
-// - StandardMissing.cpp, in a build without libqpdf, which says so.
-std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char** argv);
+class TQpdfWork;
 
-// Called before anything is set up when the arguments ask for --standard (AsksForStandard):
-// StandardHandOver.cpp runs velmoria-cli-standard in the program's place at once, and returns
-// only when it could not (the mode then says why); the other two do nothing.
-void HandOverEarly(char** argv);
+// --standard. Exactly one of three files defines it, as the build decides:
+// - StandardModule.cpp, in velmoria-cli on Linux, which loads libqpdf's part of the mode as a
+//   module when a plan is first asked for, so that the insertion mode never loads libqpdf;
+// - StandardLinked.cpp, in velmoria-cli on Windows, which links libqpdf;
+// - StandardMissing.cpp, in a build without libqpdf, which says so.
+std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options);
+
+// --standard with `work` doing what needs libqpdf (cli/StandardMode.cpp).
+std::unique_ptr<TCliMode> NewStandardMode(const TCliOptions& options, const TQpdfWork& work);
+
+// A mode that is not available: it prints `line` and ends the program with status 2.
+std::unique_ptr<TCliMode> NewUnavailableMode(std::string line);

@@ -39,23 +39,6 @@ std::string StandardProblem(const TCliOptions& options)
 
 } // namespace
 
-bool AsksForStandard(const std::vector<std::string>& arguments)
-{
-    bool standard = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& arg = arguments[i];
-        if (arg == "--")
-            break;
-        if (arg == "-h" || arg == "--help" || arg == "--version")
-            return false;
-        if (arg == "--layout" || arg == "--password-file" || arg == "-o" || arg == "--output-dir")
-            ++i; // its value, whatever it says
-        else if (arg == "--standard")
-            standard = true;
-    }
-    return standard;
-}
-
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
 {
     TCliOptions options;

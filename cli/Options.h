@@ -33,8 +33,3 @@ struct TParsedOptions {
 
 // --help and --version win over everything else on the line (before "--"), mistakes included.
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments);
-
-// True when the options ask for --standard, as ParseOptions would read them (before "--", not as
-// another option's value, and with no --help or --version), whether or not the rest makes sense;
-// a look that needs nothing set up.
-bool AsksForStandard(const std::vector<std::string>& arguments);

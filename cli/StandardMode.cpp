@@ -1,4 +1,5 @@
-// --standard, in velmoria-cli-standard: /Direction /R2L by an appended revision (standard/).
+// --standard: /Direction /R2L by an appended revision (standard/), libqpdf's part done by a
+// TQpdfWork.
 
 #include <cstdio>
 #include <exception>
@@ -9,7 +10,7 @@
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "cli/TranslatedReason.h"
-#include "standard/PlanCheck.h"
+#include "standard/QpdfWork.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 class TStandardMode : public TCliMode {
 public:
-    explicit TStandardMode(const TCliOptions& options)
-        : options_{.layout = options.layout, .password = std::nullopt},
+    TStandardMode(const TCliOptions& options, const TQpdfWork& work)
+        : work_(work), options_{.layout = options.layout, .password = std::nullopt},
           passwordFile_(options.passwordFile), quiet_(options.quiet)
     {
     }
@@ -47,11 +48,11 @@ public:
         TExclusiveFile in = OpenInput(input);
         TStandardPlan plan;
         if (std::optional<TExclusiveFile> made = CreateNewOutput(output)) {
-            plan = StandardPlanCopyAndClose(in, *made, options_, services);
+            plan = StandardPlanCopyAndClose(in, *made, options_, services, work_);
         } else {
-            plan = PlanStandard(in, options_);
+            plan = work_.Plan(in, options_);
             TExclusiveFile out = CreateOutput(output, in);
-            StandardCopyAndClose(in, out, plan, options_, services);
+            StandardCopyAndClose(in, out, plan, options_, services, work_);
         }
         TFileReport report = Warnings(input, plan);
         if (quiet_)
@@ -68,8 +69,8 @@ public:
     TFileReport Count(const std::string& input, const TPatchServices&) override
     {
         TExclusiveFile in = OpenInput(input);
-        const TStandardPlan plan = PlanStandard(in, options_);
-        CheckPlan(in, options_, plan);
+        const TStandardPlan plan = work_.Plan(in, options_);
+        work_.Check(in, options_, plan);
         TFileReport report = Warnings(input, plan);
         report.out =
             (plan.revision.empty()
@@ -95,6 +96,7 @@ private:
         return report;
     }
 
+    const TQpdfWork& work_;
     TStandardOptions options_;
     std::string passwordFile_;
     bool quiet_;
@@ -102,9 +104,7 @@ private:
 
 } // namespace
 
-void HandOverEarly(char**) {} // this is where it hands over to
-
-std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options, char**)
+std::unique_ptr<TCliMode> NewStandardMode(const TCliOptions& options, const TQpdfWork& work)
 {
-    return std::make_unique<TStandardMode>(options);
+    return std::make_unique<TStandardMode>(options, work);
 }

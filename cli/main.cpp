@@ -194,7 +194,7 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
     return allPatched ? Success : Failure;
 }
 
-int Run(const TCliOptions& options, char** argv)
+int Run(const TCliOptions& options)
 {
     switch (options.mode) {
     case TCliOptions::TMode::Help:
@@ -207,7 +207,7 @@ int Run(const TCliOptions& options, char** argv)
         break;
     }
     const std::unique_ptr<TCliMode> mode =
-        options.standard ? MakeStandardMode(options, argv) : MakeInsertionMode(options);
+        options.standard ? MakeStandardMode(options) : MakeInsertionMode(options);
     if (const int status = mode->Prepare(); status != Success)
         return status;
     TFileRunner runner(*mode, options.quiet);
@@ -234,16 +234,13 @@ int main(int argc, char** argv)
 {
     GuardStdioDescriptors();
     const std::vector<std::string> arguments = ArgumentsAsUtf8(argc, argv);
-    // Setting up the messages takes a few milliseconds, which velmoria-cli-standard takes again.
-    if (AsksForStandard(arguments))
-        HandOverEarly(argv);
     SetUpMessages();
     InstallInterruptHandlers();
     const TParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.options)
         return UsageError(parsed.problem);
 
-    int status = Run(*parsed.options, argv);
+    int status = Run(*parsed.options);
     try {
         FlushStdout();
     } catch (const EPatchError& error) {

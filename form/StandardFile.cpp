@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "patch/RunFiles.h"
+#include "standard/LinkedQpdfWork.h"
 #include "standard/StandardCopy.h"
 
 namespace {
@@ -44,8 +45,9 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
     try {
         // The output was created or emptied before the plan, so a long input is planned while it
         // is copied.
-        plan = WhileHandlingEvents<TStandardPlan>(
-            services, [&] { return StandardPlanCopyAndClose(input, output, options, quiet); });
+        plan = WhileHandlingEvents<TStandardPlan>(services, [&] {
+            return StandardPlanCopyAndClose(input, output, options, quiet, LinkedQpdfWork());
+        });
     } catch (const EStandardRefusal& refusal) {
         // The command line's words are English; the window says why in its own, of the input.
         EPatchError told(StandardRefusal(refusal.Kind(), InputPath));

@@ -7,6 +7,7 @@
 #include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "standard/Digest.h"
 #include "standard/TextPieces.h"
 
 class TStringCipher;
@@ -33,11 +34,11 @@ std::string TextDigest(const std::string& text);
 std::string TextDigest(const TTextPieces& text);
 
 // The same digest of bytes given piece by piece, for what is read back from a file.
-class TPiecewiseDigest {
+class TPiecewiseDigest final : public TDigest {
 public:
     TPiecewiseDigest();
-    void Add(const char* data, std::size_t length);
-    std::string Finish(); // TextDigest of all the pieces together
+    void Add(const char* data, std::size_t length) override;
+    std::string Finish() override; // TextDigest of all the pieces together
 
 private:
     std::shared_ptr<QPDFCryptoImpl> crypto_;

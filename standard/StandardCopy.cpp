@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,8 +12,6 @@
 #include "patch/CopyLoop.h"
 #include "patch/PatchCopy.h"
 #include "patch/PatchError.h"
-#include "standard/ObjectText.h"
-#include "standard/PlanCheck.h"
 #include "standard/StandardRefusal.h"
 
 namespace {
@@ -158,10 +157,11 @@ struct TAppended {
 // Writes the planned revision into a file output at its place, after the input's bytes, and
 // lets it go, so that no copy of it (a whole catalog, perhaps large) is held while libqpdf
 // parses it back from there; the copy fills the file before it meanwhile.
-TAppended PlaceRevision(TExclusiveFile& output, TStandardPlan& plan)
+TAppended PlaceRevision(TExclusiveFile& output, TStandardPlan& plan, const TQpdfWork& work)
 {
-    const TAppended appended{static_cast<std::int64_t>(plan.revision.size()),
-                             TextDigest(plan.revision)};
+    const std::unique_ptr<TDigest> digest = work.NewDigest();
+    digest->Add(plan.revision.data(), plan.revision.size());
+    const TAppended appended{static_cast<std::int64_t>(plan.revision.size()), digest->Finish()};
     if (TFileResult<void> written =
             output.WriteAt(plan.inputSize, plan.revision.data(), plan.revision.size());
         !written)
@@ -174,17 +174,18 @@ TAppended PlaceRevision(TExclusiveFile& output, TStandardPlan& plan)
 // memory freed by the plan serves it again. A file output gets the revision at its place first
 // and the check reads it from there; a stream or device gets it last.
 TAppended CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                            const TStandardOptions& options, const TPatchServices& services)
+                            const TStandardOptions& options, const TPatchServices& services,
+                            const TQpdfWork& work)
 {
     const bool placed = output.IsRegularFile();
     const TAppended appended = placed
-                                   ? PlaceRevision(output, plan)
+                                   ? PlaceRevision(output, plan, work)
                                    : TAppended{static_cast<std::int64_t>(plan.revision.size()), {}};
     TCopyAside copy(input, output, services);
     if (placed)
-        CheckPlan(input, options, plan, output, appended.size);
+        work.Check(input, options, plan, output, appended.size);
     else
-        CheckPlan(input, options, plan);
+        work.Check(input, options, plan);
     copy.Finish();
     if (!placed) {
         if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
@@ -196,7 +197,8 @@ TAppended CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, TStan
 
 // The written output, still held, has the planned size and ends with the planned revision, read
 // back from the file: the input's bytes were read back with it before, so nothing need be parsed.
-void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppended& appended)
+void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppended& appended,
+                  const TQpdfWork& work)
 {
     const auto notAsWritten = [&] {
         throw EStandardRefusal(TRefusal::NotAsWritten, output.Name(),
@@ -208,7 +210,7 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
     if (*size != inputSize + appended.size)
         notAsWritten();
     std::vector<char> block(BlockSize);
-    TPiecewiseDigest digest;
+    const std::unique_ptr<TDigest> digest = work.NewDigest();
     for (std::int64_t at = inputSize; at < *size;) {
         const auto want =
             static_cast<std::size_t>(std::min(static_cast<std::int64_t>(block.size()), *size - at));
@@ -217,10 +219,10 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
             Fail(got.Failure());
         if (*got != want)
             notAsWritten();
-        digest.Add(block.data(), want);
+        digest->Add(block.data(), want);
         at += static_cast<std::int64_t>(want);
     }
-    if (digest.Finish() != appended.digest)
+    if (digest->Finish() != appended.digest)
         notAsWritten();
 }
 
@@ -236,44 +238,47 @@ bool WorthPlanningBeside(const TExclusiveFile& input)
 
 // CopyWhileChecking, then the written output read back where it can be.
 void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                  const TStandardOptions& options, const TPatchServices& services)
+                  const TStandardOptions& options, const TPatchServices& services,
+                  const TQpdfWork& work)
 {
-    const TAppended appended = CopyWhileChecking(input, output, plan, options, services);
+    const TAppended appended = CopyWhileChecking(input, output, plan, options, services, work);
     // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
     if (output.IsRegularFile())
-        CheckWritten(output, plan.inputSize, appended);
+        CheckWritten(output, plan.inputSize, appended, work);
 }
 
 } // namespace
 
 void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                          const TStandardOptions& options, const TPatchServices& services)
+                          const TStandardOptions& options, const TPatchServices& services,
+                          const TQpdfWork& work)
 {
-    CloseAfterCopy(input, output, [&] { CopyAndCheck(input, output, plan, options, services); });
+    CloseAfterCopy(input, output,
+                   [&] { CopyAndCheck(input, output, plan, options, services, work); });
 }
 
 TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
                                        const TStandardOptions& options,
-                                       const TPatchServices& services)
+                                       const TPatchServices& services, const TQpdfWork& work)
 {
     TStandardPlan plan;
     CloseAfterCopy(input, output, [&] {
         if (!output.IsRegularFile() || !WorthPlanningBeside(input)) {
-            plan = PlanStandard(input, options);
-            CopyAndCheck(input, output, plan, options, services);
+            plan = work.Plan(input, options);
+            CopyAndCheck(input, output, plan, options, services, work);
             return;
         }
         TAppended appended;
         {
             TCopyAside copy(input, output, services);
-            plan = PlanStandard(input, options);
+            plan = work.Plan(input, options);
             if (!copy.Failed()) { // else reading the plan back would be wasted
-                appended = PlaceRevision(output, plan);
-                CheckPlan(input, options, plan, output, appended.size);
+                appended = PlaceRevision(output, plan, work);
+                work.Check(input, options, plan, output, appended.size);
             }
             copy.Finish();
         }
-        CheckWritten(output, plan.inputSize, appended);
+        CheckWritten(output, plan.inputSize, appended, work);
     });
     return plan;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "patch/PatchServices.h"
+#include "standard/QpdfWork.h"
 #include "standard/StandardPlan.h"
 
 class TExclusiveFile;
 
 // The end of a standard-mode run: copies the input's bytes unchanged into `output` on another
-// thread while the planned revision is read back with the input (CheckPlan), and appends the
+// thread while the planned revision is read back with the input (work.Check), and appends the
 // revision. A file output gets the revision at its place before the copy, and plan.revision is
 // let go then, so that a large catalog is held once (plan.changes still tells what was appended);
 // it is then checked without parsing it again: its size, and its appended bytes read back from it
@@ -15,9 +16,10 @@ class TExclusiveFile;
 // the failure goes on (EPatchError); otherwise the input is closed, then the output.
 // services.Progress is told after every block, from the copying thread.
 void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                          const TStandardOptions& options, const TPatchServices& services);
+                          const TStandardOptions& options, const TPatchServices& services,
+                          const TQpdfWork& work);
 
-// The same for an output that is new or emptied, planning (PlanStandard) while the input is
+// The same for an output that is new or emptied, planning (work.Plan) while the input is
 // copied rather than before: the revision then goes to its place and is read back as above. A
 // refusal or failure of the plan stops the copy and discards the output, as a failed check does;
 // a plan with nothing to append gives an identical copy. Returns the plan, its revision let go
@@ -25,4 +27,4 @@ void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStanda
 // input, is planned for first, as by StandardCopyAndClose.
 TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
                                        const TStandardOptions& options,
-                                       const TPatchServices& services);
+                                       const TPatchServices& services, const TQpdfWork& work);

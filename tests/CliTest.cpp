@@ -243,41 +243,32 @@ TEST_F(CliTest, DoubleDashAllowsFileNamesThatStartWithADash)
 }
 
 #ifdef VELMORIA_STANDARD
-// velmoria-cli hands --standard over to the helper beside it before setting anything up, but
-// only when the options ask for it; a helper that cannot be started leaves the mode to say so.
-TEST_F(CliTest, StandardIsHandedOverOnlyWhenTheOptionsAskForIt)
+// velmoria-cli loads the standard mode's module from beside itself only for --standard; without
+// it, --standard says so and the rest works; a module that cannot be loaded fails the file and
+// leaves no output.
+TEST_F(CliTest, StandardNeedsItsModuleAndNothingElseDoes)
 {
-    const std::string cli = Path("velmoria-cli"), helper = Path("velmoria-cli-standard");
+    const std::string cli = Path("velmoria-cli");
     fs::copy_file(Cli, cli);
-    WriteFile(helper, "#!/bin/sh\necho helper\nexit 7\n");
-    fs::permissions(helper, fs::perms::owner_all);
     WriteFile(Path("in.pdf"), Pdf);
 
-    const struct {
-        std::vector<std::string> args;
-        int status; // 7 from the helper
-    } cases[] = {
-        {{"--standard", Path("in.pdf"), Path("out.pdf")}, 7},
-        {{"-q", Path("in.pdf"), Path("out.pdf"), "--standard"}, 7},
-        {{"-q", "--", Path("in.pdf"), "--standard"}, 0},                         // a file name
-        {{"--password-file", "--standard", Path("in.pdf"), Path("out.pdf")}, 2}, // a value
-        {{"-o", "--standard", Path("in.pdf")}, 1},                               // no such folder
-        {{"--standard", "--help"}, 0},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {cli};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const TProgramResult result = RunProgram(args);
-        EXPECT_EQ(result.status, c.status) << c.args[0] << " " << c.args[1] << ": " << result.err;
-        EXPECT_EQ(result.out == "helper\n", c.status == 7) << c.args[0] << " " << c.args[1];
-    }
-
-    fs::remove(helper);
     const TProgramResult missing = RunProgram({cli, "--standard", Path("in.pdf"), Path("out.pdf")});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "velmoria-cli: --standard is not available: velmoria-cli-standard "
-                           "could not be started (No such file or directory)\n");
+    EXPECT_EQ(missing.err, "velmoria-cli: --standard is not available: velmoria-standard.so could "
+                           "not be loaded (No such file or directory)\n");
     EXPECT_EQ(RunProgram({cli, "--standard", "--help"}).status, 0);
+    EXPECT_EQ(RunProgram({cli, "-q", Path("in.pdf"), Path("out.pdf")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("out.pdf")), "<</ViewerPreferences<</PageDirection/R2L>>>>");
+    fs::remove(Path("out.pdf"));
+
+    WriteFile(Path("velmoria-standard.so"), "not a module");
+    const TProgramResult broken = RunProgram({cli, "--standard", Path("in.pdf"), Path("out.pdf")});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("velmoria-cli: --standard is not available: velmoria-standard.so "
+                              "could not be loaded ("),
+              std::string::npos)
+        << broken.err;
+    EXPECT_FALSE(fs::exists(Path("out.pdf")));
 }
 #endif
 

@@ -13,6 +13,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
+#include "standard/LinkedQpdfWork.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardCopy.h"
 #include "tests/RunProgram.h"
@@ -356,7 +357,7 @@ TEST_F(StandardTest, AnOutputStartsAsAPdfOnlyOnceItIsWhole)
         .ProcessMessages = {}, .ShowMessage = {}, .Progress = [&](const TPatchProgress&) {
             starts.push_back(ReadFile(Path("out.pdf")).substr(0, 5));
         }};
-    StandardPlanCopyAndClose(*input, *output, {}, services);
+    StandardPlanCopyAndClose(*input, *output, {}, services, LinkedQpdfWork());
     ASSERT_FALSE(starts.empty());
     for (const std::string& start : starts)
         EXPECT_EQ(start, std::string(5, '\0'));

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "cli/CliMode.h"
-#include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OwnFolder.h"
 #include "files/FileFailure.h"

@@ -1,3 +1,5 @@
+// A mode that only says why it is not available (see NewUnavailableMode).
+
 #include <utility>
 
 #include "cli/CliMode.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -103,15 +104,15 @@ void Copy(TExclusiveFile& input, TExclusiveFile& output, const TPatchServices& s
     }
 }
 
-// The copy on a thread of its own, from construction on, while the calling thread works with
-// the input at offsets only (planning, reading the plan back), leaving the copy's position alone.
-// Left without Finish (the work failed), it stops the copy and waits for it.
-class TCopyAside {
+// Work on a thread of its own, from construction on, beside the calling thread; the two share
+// the input and the output at offsets only, but for the copy, which alone moves their positions.
+// Left without Finish (the calling thread failed), it tells the work to stop and waits for it.
+class TAside {
 public:
-    TCopyAside(TExclusiveFile& input, TExclusiveFile& output, const TPatchServices& services)
-        : thread_([this, &input, &output, &services] {
+    explicit TAside(std::function<void(const std::atomic<bool>& stop)> work)
+        : thread_([this, work = std::move(work)] {
               try {
-                  Copy(input, output, services, stop_);
+                  work(stop_);
               } catch (...) {
                   failure_ = std::current_exception();
                   failed_ = true;
@@ -119,9 +120,9 @@ public:
           })
     {
     }
-    TCopyAside(const TCopyAside&) = delete;
-    TCopyAside& operator=(const TCopyAside&) = delete;
-    ~TCopyAside()
+    TAside(const TAside&) = delete;
+    TAside& operator=(const TAside&) = delete;
+    ~TAside()
     {
         if (thread_.joinable()) {
             stop_ = true;
@@ -129,10 +130,10 @@ public:
         }
     }
 
-    // True once the copy has failed: the work beside it may end early.
-    bool Failed() const { return failed_; }
+    // Set once the work has failed: the calling thread may end early.
+    const std::atomic<bool>& Failed() const { return failed_; }
 
-    // Waits for the copy to end; what it raised is raised here.
+    // Waits for the work to end; what it raised is raised here.
     void Finish()
     {
         thread_.join();
@@ -181,7 +182,7 @@ TAppended CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, TStan
     const TAppended appended = placed
                                    ? PlaceRevision(output, plan, work)
                                    : TAppended{static_cast<std::int64_t>(plan.revision.size()), {}};
-    TCopyAside copy(input, output, services);
+    TAside copy([&](const std::atomic<bool>& stop) { Copy(input, output, services, stop); });
     if (placed)
         work.Check(input, options, plan, output, appended.size);
     else
@@ -268,15 +269,23 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
             CopyAndCheck(input, output, plan, options, services, work);
             return;
         }
+        // The copy goes on here from the start, the plan and its reading back beside it (on one
+        // thread, so that libqpdf's memory freed by the plan serves the reading back again).
         TAppended appended;
         {
-            TCopyAside copy(input, output, services);
-            plan = work.Plan(input, options);
-            if (!copy.Failed()) { // else reading the plan back would be wasted
+            TAside planning([&](const std::atomic<bool>& copyFailed) {
+                plan = work.Plan(input, options);
+                if (copyFailed) // reading the plan back would be wasted
+                    return;
                 appended = PlaceRevision(output, plan, work);
                 work.Check(input, options, plan, output, appended.size);
+            });
+            try {
+                Copy(input, output, services, planning.Failed());
+            } catch (const TCopyStopped&) {
+                // The plan failed: its failure is the one to tell, by Finish.
             }
-            copy.Finish();
+            planning.Finish();
         }
         CheckWritten(output, plan.inputSize, appended, work);
     });

@@ -10,6 +10,7 @@
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "patch/PreferencesLook.h"
+#include "patch/ProcessorShare.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
     // thread: a pipe or a device may make a write wait for ever, and such a write must stay on
     // this thread, where a request to stop cuts it short. The scan stays on this thread: a block
     // just read is still in the processor's cache, and scanning it costs a fraction of reading
-    // it, less than handing it to another thread would (so a count has no thread at all).
+    // it, less than handing it to another thread would (so a count has no thread at all). When
+    // the two threads turn out to share one processor, the worker's thread ends and the blocks
+    // are written on this thread from then on, which is then the faster way.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
     if (output != nullptr)
@@ -62,6 +65,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
                 Fail(flushed.Failure());
         });
 
+    TProcessorShare share;
     auto move = [&](std::size_t want) -> std::size_t {
         TPatchBlock& block = worker.Next();
         TFileResult<std::size_t> got = input.Read(block.data, want);
@@ -76,6 +80,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         if (writer)
             TBlockWriter::Spread(block);
         worker.Submit();
+        if (worker.Threaded() && share.BlockDone())
+            worker.Unthread();
         return *got;
     };
     auto report = [&](TPatchProgress progress) {

@@ -1,0 +1,49 @@
+#include "patch/ProcessorShare.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(ProcessorShare, FewerThanOneAndAQuarterProcessorsIsOne)
+{
+    const struct {
+        int processor, wall; // milliseconds used and passed in a span
+        bool one;
+    } cases[] = {
+        {0, 10, true},   // waiting
+        {10, 10, true},  // one thread busy, or two sharing one processor
+        {12, 10, true},  //
+        {13, 10, false}, // two threads, each on a processor of its own part of the time
+        {17, 10, false}, //
+        {5, 0, false},   // no time passed: nothing to tell
+    };
+    for (const auto& c : cases) {
+        const TProcessorShare::TSample from{milliseconds(100), milliseconds(1000)};
+        const TProcessorShare::TSample to{milliseconds(100 + c.processor),
+                                          milliseconds(1000 + c.wall)};
+        EXPECT_EQ(TProcessorShare::OneProcessor(from, to), c.one)
+            << c.processor << " ms in " << c.wall << " ms";
+    }
+}
+
+// This test's thread alone is busy: the process runs on one processor. That is told at the end
+// of the first span after the start, and not before.
+TEST(ProcessorShare, OneBusyThreadIsTold)
+{
+    if (!TProcessorShare::Now())
+        GTEST_SKIP() << "processor time is not measured finely here";
+    TProcessorShare share;
+    constexpr std::size_t Told = TProcessorShare::StartBlocks + TProcessorShare::SpanBlocks;
+    for (std::size_t block = 1; block <= Told; ++block) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        EXPECT_EQ(share.BlockDone(), block == Told) << "block " << block;
+    }
+}
+
+} // namespace

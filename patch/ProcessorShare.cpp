@@ -30,9 +30,10 @@ std::optional<TProcessorShare::TSample> TProcessorShare::Now()
 
 bool TProcessorShare::OneProcessor(const TSample& from, const TSample& to)
 {
-    // Two threads each on a processor of their own used 1.5 to 1.7 when measured; sharing one,
-    // 0.9 to 1.0 (bench/README.md).
+    // Two threads each on a processor of their own used 1.4 to 1.7 when measured; sharing one,
+    // 0.9 to 1.0. In between, with the other processor busy part of the time, two threads were
+    // still the faster (bench/README.md).
     const auto processor = to.processor - from.processor;
     const auto wall = to.wall - from.wall;
-    return wall.count() > 0 && processor * 4 < wall * 5;
+    return wall.count() > 0 && processor * 10 < wall * 11;
 }

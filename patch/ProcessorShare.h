@@ -22,13 +22,13 @@ public:
     static constexpr std::size_t SpanBlocks = 32;
 
     // Told after each block handed over; true when the span that it ends had the process run on
-    // fewer than 1.25 processors on average. Never true where the system cannot measure a span.
+    // fewer than 1.1 processors on average. Never true where the system cannot measure a span.
     bool BlockDone();
 
     // The sample now; none where the system counts processor time too coarsely for a span of a
     // few milliseconds (Windows counts in clock ticks of 15.6 ms).
     static std::optional<TSample> Now();
-    // True when the process ran on fewer than 1.25 processors on average from `from` to `to`.
+    // True when the process ran on fewer than 1.1 processors on average from `from` to `to`.
     static bool OneProcessor(const TSample& from, const TSample& to);
 
 private:

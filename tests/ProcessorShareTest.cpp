@@ -8,7 +8,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(ProcessorShare, FewerThanOneAndAQuarterProcessorsIsOne)
+TEST(ProcessorShare, FewerThanOnePointOneProcessorsIsOne)
 {
     const struct {
         int processor, wall; // milliseconds used and passed in a span
@@ -16,8 +16,8 @@ TEST(ProcessorShare, FewerThanOneAndAQuarterProcessorsIsOne)
     } cases[] = {
         {0, 10, true},   // waiting
         {10, 10, true},  // one thread busy, or two sharing one processor
-        {12, 10, true},  //
-        {13, 10, false}, // two threads, each on a processor of its own part of the time
+        {21, 20, true},  //
+        {22, 20, false}, // two threads, each on a processor of its own part of the time
         {17, 10, false}, //
         {5, 0, false},   // no time passed: nothing to tell
     };

@@ -38,6 +38,8 @@ public:
 
     // True when the blocks are taken on a thread of their own.
     bool Threaded() const { return thread_.joinable(); }
+    // The thread, while Threaded(): for a look at the processor time it used.
+    std::thread::native_handle_type Handle() { return thread_.native_handle(); }
 
     // The block to fill next, once the worker is done with it. Raises the worker's failure.
     TPatchBlock& Next();

@@ -80,7 +80,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         if (writer)
             TBlockWriter::Spread(block);
         worker.Submit();
-        if (worker.Threaded() && share.BlockDone())
+        if (worker.Threaded() && share.BlockDone(worker))
             worker.Unthread();
         return *got;
     };

@@ -2,12 +2,32 @@
 
 #include <ctime>
 
-bool TProcessorShare::BlockDone()
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include "patch/BlockWorker.h"
+
+namespace {
+
+#ifndef _WIN32
+std::optional<std::chrono::nanoseconds> Used(clockid_t clock)
+{
+    timespec used;
+    if (::clock_gettime(clock, &used) != 0)
+        return std::nullopt;
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+#endif
+
+} // namespace
+
+bool TProcessorShare::BlockDone(TBlockWorker& worker)
 {
     ++blocks_;
     if (blocks_ < StartBlocks || (blocks_ - StartBlocks) % SpanBlocks != 0)
         return false;
-    const std::optional<TSample> now = Now();
+    const std::optional<TSample> now = Now(worker);
     if (!now)
         return false;
     const bool one = from_ && OneProcessor(*from_, *now);
@@ -15,22 +35,26 @@ bool TProcessorShare::BlockDone()
     return one;
 }
 
-std::optional<TProcessorShare::TSample> TProcessorShare::Now()
+std::optional<TProcessorShare::TSample> TProcessorShare::Now(TBlockWorker& worker)
 {
 #ifdef _WIN32
+    (void)worker;
     return std::nullopt;
 #else
-    timespec used;
-    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0)
+    clockid_t workerClock;
+    if (!worker.Threaded() || ::pthread_getcpuclockid(worker.Handle(), &workerClock) != 0)
         return std::nullopt;
-    return TSample{std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec),
-                   std::chrono::steady_clock::now().time_since_epoch()};
+    const std::optional<std::chrono::nanoseconds> mine = Used(CLOCK_THREAD_CPUTIME_ID);
+    const std::optional<std::chrono::nanoseconds> its = Used(workerClock);
+    if (!mine || !its)
+        return std::nullopt;
+    return TSample{*mine + *its, std::chrono::steady_clock::now().time_since_epoch()};
 #endif
 }
 
 bool TProcessorShare::OneProcessor(const TSample& from, const TSample& to)
 {
-    // Two threads each on a processor of their own used 1.4 to 1.7 when measured; sharing one,
+    // Two threads each on a processor of their own used 1.4 to 1.8 when measured; sharing one,
     // 0.9 to 1.0. In between, with the other processor busy part of the time, two threads were
     // still the faster (bench/README.md).
     const auto processor = to.processor - from.processor;

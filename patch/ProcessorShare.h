@@ -4,31 +4,36 @@
 #include <cstddef>
 #include <optional>
 
-// Whether a copy's two threads get a processor each, told from the processor time the process
-// used against the time that passed, over spans of blocks. With the other processor busy (on
-// Linux: busy for another session, which the scheduler gives as much as this whole process), the
-// threads share one: then handing each block from one to the other gains nothing and costs a
-// switch between them, and the copy is faster on one thread.
+class TBlockWorker;
+
+// Whether a copy's two threads get a processor each, told from the processor time they used
+// against the time that passed, over spans of blocks. With the other processor busy (on Linux:
+// busy for another session, which the scheduler gives as much as this whole process), the threads
+// share one: then handing each block from one to the other gains nothing and costs a switch
+// between them, and the copy is faster on one thread.
 class TProcessorShare {
 public:
     struct TSample {
-        std::chrono::nanoseconds processor; // used by every thread of the process so far
+        std::chrono::nanoseconds processor; // used by the calling thread and the worker's so far
         std::chrono::nanoseconds wall;      // a steady clock
     };
 
     // Blocks at the start that are not looked at: starting the thread and the first writes.
     static constexpr std::size_t StartBlocks = 8;
-    // Blocks in a span: 8 MiB of 256 KiB blocks, a few milliseconds.
-    static constexpr std::size_t SpanBlocks = 32;
+    // Blocks in a span: 16 MiB of 256 KiB blocks, 4 to 15 milliseconds.
+    static constexpr std::size_t SpanBlocks = 64;
 
-    // Told after each block handed over; true when the span that it ends had the process run on
-    // fewer than 1.1 processors on average. Never true where the system cannot measure a span.
-    bool BlockDone();
+    // Told on the reading thread after each block handed to `worker`, which has a thread; true
+    // when the span that the block ends had the two threads run on fewer than 1.1 processors on
+    // average. Never true where the system cannot measure a span.
+    bool BlockDone(TBlockWorker& worker);
 
-    // The sample now; none where the system counts processor time too coarsely for a span of a
-    // few milliseconds (Windows counts in clock ticks of 15.6 ms).
-    static std::optional<TSample> Now();
-    // True when the process ran on fewer than 1.1 processors on average from `from` to `to`.
+    // The sample now, for the calling thread and the worker's; none where the system does not
+    // tell a thread's processor time to the microsecond (Windows counts in clock ticks of 15.6
+    // ms). The process's time would not do either: Linux adds the time of a thread running on
+    // another processor only at the next clock tick.
+    static std::optional<TSample> Now(TBlockWorker& worker);
+    // True when the threads ran on fewer than 1.1 processors on average from `from` to `to`.
     static bool OneProcessor(const TSample& from, const TSample& to);
 
 private:

@@ -265,12 +265,12 @@ TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
 // The output is the same.
 TEST_F(PatchFileTest, ACopyGoingOnWithOneThreadGivesTheSameOutput)
 {
-    const std::string big = MixedInput(2);
+    const std::string big = MixedInput(3);
     WriteFile(input, big);
     std::vector<std::size_t> threads;
     recorder.onEvents = [&] {
         threads.push_back(Threads());
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
 
     EXPECT_EQ(Run(input, output), std::nullopt);

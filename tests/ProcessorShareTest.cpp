@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "patch/BlockWorker.h"
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -30,19 +32,20 @@ TEST(ProcessorShare, FewerThanOnePointOneProcessorsIsOne)
     }
 }
 
-// This test's thread alone is busy: the process runs on one processor. That is told at the end
-// of the first span after the start, and not before.
+// This test's thread is busy and the worker's idle: one processor. That is told at the end of the
+// first span after the start, and not before.
 TEST(ProcessorShare, OneBusyThreadIsTold)
 {
-    if (!TProcessorShare::Now())
-        GTEST_SKIP() << "processor time is not measured finely here";
+    TBlockWorker worker(16, 2, true, [](TPatchBlock&) {}, {});
+    if (!worker.Threaded() || !TProcessorShare::Now(worker))
+        GTEST_SKIP() << "no thread, or a thread's processor time is not measured finely here";
     TProcessorShare share;
     constexpr std::size_t Told = TProcessorShare::StartBlocks + TProcessorShare::SpanBlocks;
     for (std::size_t block = 1; block <= Told; ++block) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
         while (std::chrono::steady_clock::now() < until) {
         }
-        EXPECT_EQ(share.BlockDone(), block == Told) << "block " << block;
+        EXPECT_EQ(share.BlockDone(worker), block == Told) << "block " << block;
     }
 }
 

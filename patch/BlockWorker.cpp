@@ -18,11 +18,17 @@ TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threa
     // Room is a whole page, and so is a block of the sizes the copy uses.
     for (std::size_t i = 0; i < ring_.size(); ++i)
         ring_[i].data = memory_.get() + i * (TBlockWriter::Room + blockSize) + TBlockWriter::Room;
-    if (!threaded)
-        return;
+    if (threaded)
+        Start();
+}
+
+void TBlockWorker::Start()
+{
     // The thread starts with every signal blocked, so that a signal never interrupts it instead
     // of a read waiting on the reading thread.
     TBlockedSignals blocked;
+    stopping_ = false;
+    inUse_ = ring_.size();
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -113,6 +119,12 @@ void TBlockWorker::Unthread()
     inUse_ = 1;
     if (failure_)
         RaiseFailure();
+}
+
+void TBlockWorker::Rethread()
+{
+    if (!thread_.joinable() && ring_.size() > 1)
+        Start();
 }
 
 bool TBlockWorker::Step()

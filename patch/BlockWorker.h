@@ -52,9 +52,14 @@ public:
     // are taken on the calling thread, one block at a time, as without a thread. Raises the
     // worker's failure.
     void Unthread();
+    // Starts a thread again after Unthread (or after a thread could not be started), for a
+    // worker made with one; without a thread to be had, the blocks stay on the calling thread.
+    void Rethread();
 
 private:
     void Run();
+    // Starts the thread, with every signal blocked; without a thread to be had, there is none.
+    void Start();
     // Ends the thread, if there is one, and waits for it.
     void Stop();
     // Takes the next block, or finishes when there is none; false on a failure.

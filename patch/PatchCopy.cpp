@@ -45,15 +45,16 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
     // thread: a pipe or a device may make a write wait for ever, and such a write must stay on
     // this thread, where a request to stop cuts it short. The scan stays on this thread: a block
     // just read is still in the processor's cache, and scanning it costs a fraction of reading
-    // it, less than handing it to another thread would (so a count has no thread at all). When
-    // the two threads turn out to share one processor, the worker's thread ends and the blocks
-    // are written on this thread from then on, which is then the faster way.
+    // it, less than handing it to another thread would (so a count has no thread at all). While
+    // the two threads share one processor, the worker's thread ends and the blocks are written
+    // on this thread, which is then the faster way; two are tried again 64 MiB later.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
     if (output != nullptr)
         writer.emplace(*output, BlockSize);
+    const bool threaded = output != nullptr && output->IsRegularFile();
     TBlockWorker worker(
-        BlockSize, RingBlocks, output != nullptr && output->IsRegularFile(),
+        BlockSize, RingBlocks, threaded,
         [&](TPatchBlock& block) {
             if (writer)
                 WriteBlock(*writer, *output, block);
@@ -80,8 +81,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         if (writer)
             TBlockWriter::Spread(block);
         worker.Submit();
-        if (worker.Threaded() && share.BlockDone(worker))
-            worker.Unthread();
+        if (threaded)
+            share.BlockDone(worker);
         return *got;
     };
     auto report = [&](TPatchProgress progress) {

@@ -22,17 +22,31 @@ std::optional<std::chrono::nanoseconds> Used(clockid_t clock)
 
 } // namespace
 
-bool TProcessorShare::BlockDone(TBlockWorker& worker)
+void TProcessorShare::BlockDone(TBlockWorker& worker)
 {
     ++blocks_;
+    if (!worker.Threaded()) {
+        if (blocks_ >= RetryBlocks) {
+            blocks_ = 0;
+            worker.Rethread();
+        }
+        return;
+    }
     if (blocks_ < StartBlocks || (blocks_ - StartBlocks) % SpanBlocks != 0)
-        return false;
+        return;
     const std::optional<TSample> now = Now(worker);
     if (!now)
-        return false;
+        return;
     const bool one = from_ && OneProcessor(*from_, *now);
     from_ = now;
-    return one;
+    // Two spans in a row: another program's short burst is no reason to give up a thread.
+    lowSpans_ = one ? lowSpans_ + 1 : 0;
+    if (lowSpans_ == LowSpans) {
+        lowSpans_ = 0;
+        blocks_ = 0;
+        from_.reset();
+        worker.Unthread();
+    }
 }
 
 std::optional<TProcessorShare::TSample> TProcessorShare::Now(TBlockWorker& worker)

@@ -35,9 +35,9 @@ TEST(BlockWorker, AFailureOfTheWorkerIsRaisedOnTheReadingThread)
     }
 }
 
-// Part-way, the thread ends and the calling thread takes the blocks: each block is taken once, in
-// the order handed over, and `finish` runs once, after the last.
-TEST(BlockWorker, GoingOnWithoutTheThreadKeepsTheOrder)
+// Part-way, the thread ends and the calling thread takes the blocks, then a thread again: each
+// block is taken once, in the order handed over, and `finish` runs once, after the last.
+TEST(BlockWorker, GoingOnWithoutTheThreadAndWithItKeepsTheOrder)
 {
     std::vector<int> taken;
     int finished = 0;
@@ -45,13 +45,17 @@ TEST(BlockWorker, GoingOnWithoutTheThreadKeepsTheOrder)
         16, 4, true, [&](TPatchBlock& block) { taken.push_back(block.data[0]); },
         [&] { finished = static_cast<int>(taken.size()); });
     for (int i = 0; i < 20; ++i) {
-        if (i == 9)
+        if (i == 9) {
             worker.Unthread();
+            EXPECT_FALSE(worker.Threaded());
+        }
+        if (i == 14)
+            worker.Rethread();
         TPatchBlock& block = worker.Next();
         block.data[0] = static_cast<std::uint8_t>(i);
         worker.Submit();
     }
-    EXPECT_FALSE(worker.Threaded());
+    EXPECT_TRUE(worker.Threaded());
     worker.Finish();
     std::vector<int> expected(20);
     std::iota(expected.begin(), expected.end(), 0);

@@ -265,7 +265,7 @@ TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
 // The output is the same.
 TEST_F(PatchFileTest, ACopyGoingOnWithOneThreadGivesTheSameOutput)
 {
-    const std::string big = MixedInput(3);
+    const std::string big = MixedInput(6);
     WriteFile(input, big);
     std::vector<std::size_t> threads;
     recorder.onEvents = [&] {

@@ -32,20 +32,26 @@ TEST(ProcessorShare, FewerThanOnePointOneProcessorsIsOne)
     }
 }
 
-// This test's thread is busy and the worker's idle: one processor. That is told at the end of the
-// first span after the start, and not before.
-TEST(ProcessorShare, OneBusyThreadIsTold)
+// This test's thread is busy and the worker's idle: one processor. After the spans that tell it,
+// and not before, the worker's thread ends; it starts again a while later.
+TEST(ProcessorShare, OneBusyThreadEndsTheWorkersThreadForAWhile)
 {
     TBlockWorker worker(16, 2, true, [](TPatchBlock&) {}, {});
     if (!worker.Threaded() || !TProcessorShare::Now(worker))
         GTEST_SKIP() << "no thread, or a thread's processor time is not measured finely here";
     TProcessorShare share;
-    constexpr std::size_t Told = TProcessorShare::StartBlocks + TProcessorShare::SpanBlocks;
+    constexpr std::size_t Told =
+        TProcessorShare::StartBlocks + TProcessorShare::LowSpans * TProcessorShare::SpanBlocks;
     for (std::size_t block = 1; block <= Told; ++block) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
         while (std::chrono::steady_clock::now() < until) {
         }
-        EXPECT_EQ(share.BlockDone(worker), block == Told) << "block " << block;
+        share.BlockDone(worker);
+        EXPECT_EQ(worker.Threaded(), block < Told) << "block " << block;
+    }
+    for (std::size_t block = 1; block <= TProcessorShare::RetryBlocks; ++block) {
+        share.BlockDone(worker);
+        EXPECT_EQ(worker.Threaded(), block == TProcessorShare::RetryBlocks) << "block " << block;
     }
 }
 

@@ -12,24 +12,34 @@
 TBlockWorker::TBlockWorker(std::size_t blockSize, std::size_t blocks, bool threaded,
                            std::function<void(TPatchBlock&)> take, std::function<void()> finish)
     : memory_(NewPages((TBlockWriter::Room + blockSize) * (threaded ? blocks : 1))),
-      ring_(threaded ? blocks : 1), take_(std::move(take)), finish_(std::move(finish))
+      ring_(threaded ? blocks : 1), inUse_(ring_.size()), take_(std::move(take)),
+      finish_(std::move(finish))
 {
     // Room is a whole page, and so is a block of the sizes the copy uses.
     for (std::size_t i = 0; i < ring_.size(); ++i)
         ring_[i].data = memory_.get() + i * (TBlockWriter::Room + blockSize) + TBlockWriter::Room;
-    if (!threaded)
-        return;
+    if (threaded)
+        Start();
+}
+
+void TBlockWorker::Start()
+{
     // The thread starts with every signal blocked, so that a signal never interrupts it instead
     // of a read waiting on the reading thread.
     TBlockedSignals blocked;
+    stopping_ = false;
+    inUse_ = ring_.size();
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
         // No thread to be had (a process limit): the blocks are taken on the calling thread.
+        inUse_ = 1;
     }
 }
 
-TBlockWorker::~TBlockWorker()
+TBlockWorker::~TBlockWorker() { Stop(); }
+
+void TBlockWorker::Stop()
 {
     if (!thread_.joinable())
         return;
@@ -57,7 +67,7 @@ TPatchBlock& TBlockWorker::Next()
     }
     if (failure_)
         RaiseFailure();
-    TPatchBlock& block = ring_[filled_ % ring_.size()];
+    TPatchBlock& block = ring_[filled_ % inUse_];
     block.length = 0;
     return block;
 }
@@ -94,12 +104,35 @@ void TBlockWorker::Finish()
         RaiseFailure();
 }
 
+void TBlockWorker::Unthread()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::unique_lock lock(mutex_);
+        readerWaits_ = true;
+        roomMade_.wait(lock, [this] { return failure_ || taken_ == filled_; });
+        readerWaits_ = false;
+    }
+    Stop();
+    // One block serves from now on, and stays in the processor's cache.
+    inUse_ = 1;
+    if (failure_)
+        RaiseFailure();
+}
+
+void TBlockWorker::Rethread()
+{
+    if (!thread_.joinable() && ring_.size() > 1)
+        Start();
+}
+
 bool TBlockWorker::Step()
 {
     std::unique_lock lock(mutex_);
     try {
         if (taken_ < filled_) {
-            TPatchBlock& block = ring_[taken_ % ring_.size()];
+            TPatchBlock& block = ring_[taken_ % inUse_];
             lock.unlock();
             take_(block);
             lock.lock();

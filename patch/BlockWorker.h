@@ -23,8 +23,8 @@
 // as any failure does. The worker takes no signals: a request to stop reaches the reading
 // thread, which ends the run.
 //
-// Without a thread (`threaded` false, or when no thread can be started), Submit takes the block
-// at once on the calling thread.
+// Without a thread (`threaded` false, when no thread can be started, or after Unthread), Submit
+// takes the block at once on the calling thread.
 class TBlockWorker {
 public:
     // `take` handles one block, `finish` runs after the last one. Each block has `blockSize`
@@ -38,6 +38,8 @@ public:
 
     // True when the blocks are taken on a thread of their own.
     bool Threaded() const { return thread_.joinable(); }
+    // The thread, while Threaded(): for a look at the processor time it used.
+    std::thread::native_handle_type Handle() { return thread_.native_handle(); }
 
     // The block to fill next, once the worker is done with it. Raises the worker's failure.
     TPatchBlock& Next();
@@ -46,9 +48,20 @@ public:
     // Waits until every block handed over is taken and `finish` has run. Raises the worker's
     // failure.
     void Finish();
+    // Waits until every block handed over is taken, then ends the thread: from now on the blocks
+    // are taken on the calling thread, one block at a time, as without a thread. Raises the
+    // worker's failure.
+    void Unthread();
+    // Starts a thread again after Unthread (or after a thread could not be started), for a
+    // worker made with one; without a thread to be had, the blocks stay on the calling thread.
+    void Rethread();
 
 private:
     void Run();
+    // Starts the thread, with every signal blocked; without a thread to be had, there is none.
+    void Start();
+    // Ends the thread, if there is one, and waits for it.
+    void Stop();
     // Takes the next block, or finishes when there is none; false on a failure.
     bool Step();
     // Raises the worker's failure on the reader's thread.
@@ -56,6 +69,7 @@ private:
 
     TPages memory_; // each block's data starts on a page
     std::vector<TPatchBlock> ring_;
+    std::size_t inUse_; // blocks filled in turn: the whole ring, or one without a thread
     std::function<void(TPatchBlock&)> take_;
     std::function<void()> finish_;
 

@@ -1,5 +1,7 @@
 #include "patch/BlockWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "patch/DirectionPatch.h"
@@ -35,7 +37,8 @@ template <typename TPut> TFileResult<void> ForEachPiece(const TPatchBlock& block
 } // namespace
 
 TBlockWriter::TBlockWriter(TExclusiveFile& file, std::size_t capacity)
-    : file_(file), gathered_(file, capacity)
+    : file_(file), capacity_(std::max(capacity, Page)),
+      held_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity_))
 {
 }
 
@@ -64,21 +67,72 @@ void TBlockWriter::Spread(TPatchBlock& block)
 
 TFileResult<void> TBlockWriter::Write(const TPatchBlock& block)
 {
+    pieces_.clear();
     if (block.after.size() > FewInsertions && block.spread == nullptr) {
-        return ForEachPiece(block, [this](const void* data, std::size_t length) {
-            return gathered_.Write(data, length);
+        return ForEachPiece(
+            block, [this](const void* data, std::size_t length) { return Gather(data, length); });
+    }
+    if (block.spread != nullptr) {
+        pieces_.push_back({block.spread, block.spreadLength});
+    } else {
+        (void)ForEachPiece(block, [this](const void* data, std::size_t length) {
+            pieces_.push_back({data, length});
+            return TFileResult<void>();
         });
     }
-    if (TFileResult<void> flushed = gathered_.Flush(); !flushed)
-        return flushed;
-    if (block.spread != nullptr)
-        return file_.Write(block.spread, block.spreadLength);
-    pieces_.clear();
-    (void)ForEachPiece(block, [this](const void* data, std::size_t length) {
-        pieces_.push_back({data, length});
-        return TFileResult<void>();
-    });
-    return file_.Write(pieces_.data(), pieces_.size());
+    return WritePages();
 }
 
-TFileResult<void> TBlockWriter::Flush() { return gathered_.Flush(); }
+TFileResult<void> TBlockWriter::Gather(const void* data, std::size_t length)
+{
+    if (length > capacity_ - heldLength_) {
+        pieces_.clear();
+        if (TFileResult<void> written = WritePages(); !written)
+            return written;
+        if (length > capacity_ - heldLength_) {
+            pieces_.push_back({data, length});
+            return WritePages();
+        }
+    }
+    std::memcpy(held_.get() + heldLength_, data, length);
+    heldLength_ += length;
+    return {};
+}
+
+TFileResult<void> TBlockWriter::WritePages()
+{
+    std::size_t total = heldLength_;
+    for (const TExclusiveFile::TPiece& piece : pieces_)
+        total += piece.length;
+    // What was written so far ends on a page, so the bytes past the last page are these.
+    std::size_t rest = total % Page;
+    if (heldLength_ > 0)
+        pieces_.insert(pieces_.begin(), {held_.get(), heldLength_});
+    // The pieces up to the last page (none, short of a page), and the bytes past it gathered, from
+    // the end backwards.
+    std::array<std::uint8_t, Page> tail;
+    const std::size_t held = rest;
+    while (rest > 0) {
+        TExclusiveFile::TPiece& last = pieces_.back();
+        const std::size_t cut = std::min(rest, last.length);
+        last.length -= cut;
+        rest -= cut;
+        std::memcpy(tail.data() + rest, static_cast<const std::uint8_t*>(last.data) + last.length,
+                    cut);
+        if (last.length == 0)
+            pieces_.pop_back();
+    }
+    TFileResult<void> written = file_.Write(pieces_.data(), pieces_.size());
+    std::memcpy(held_.get(), tail.data(), held);
+    heldLength_ = held;
+    return written;
+}
+
+TFileResult<void> TBlockWriter::Flush()
+{
+    const std::size_t held = heldLength_;
+    heldLength_ = 0;
+    if (held == 0)
+        return {};
+    return file_.Write(held_.get(), held);
+}

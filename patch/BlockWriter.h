@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "files/BufferedWriter.h"
 #include "files/ExclusiveFile.h"
 
 // A block of input on its way to the output, with where its insertions go.
@@ -24,12 +24,18 @@ struct TPatchBlock {
 //   it while the block is in its cache, and the writer writes it in one piece: the system copies
 //   many small pieces much more slowly than one large one;
 // - more than fit the room before the block: copied into a buffer by the writer.
+// Every write but the last ends on a page of the file, the bytes past it held back for the next:
+// once insertions have shifted the output, the system writes into a file's pages from their start
+// much faster than from a few bytes in.
 class TBlockWriter {
 public:
     // Room before each block's data, for Spread.
     static constexpr std::size_t Room = 4096;
+    // The file's page, as far as the writes go.
+    static constexpr std::size_t Page = 4096;
 
-    // `capacity`: the size of the buffer, and so of the larger writes.
+    // `capacity`: the size of the buffer, and so of the larger writes. The file is written from
+    // its start.
     TBlockWriter(TExclusiveFile& file, std::size_t capacity);
 
     // On the reading thread, once the block is scanned: makes the output in place when that is
@@ -38,10 +44,18 @@ public:
 
     // The file's failure when a write to it failed.
     TFileResult<void> Write(const TPatchBlock& block);
+    // Writes what was held back.
     TFileResult<void> Flush();
 
 private:
+    // Writes what is held back, then `pieces_`, up to the last page boundary; holds back the rest.
+    TFileResult<void> WritePages();
+    // Copies a piece into the buffer, writing whole pages of it first when it is full.
+    TFileResult<void> Gather(const void* data, std::size_t length);
+
     TExclusiveFile& file_;
-    TBufferedWriter gathered_;
+    std::size_t capacity_;
+    std::unique_ptr<std::uint8_t[]> held_; // capacity_ bytes: held back, or gathered
+    std::size_t heldLength_ = 0;
     std::vector<TExclusiveFile::TPiece> pieces_;
 };

@@ -10,6 +10,7 @@
 #include "patch/DirectionPatch.h"
 #include "patch/PatchError.h"
 #include "patch/PreferencesLook.h"
+#include "patch/ProcessorShare.h"
 
 namespace {
 
@@ -44,13 +45,16 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
     // thread: a pipe or a device may make a write wait for ever, and such a write must stay on
     // this thread, where a request to stop cuts it short. The scan stays on this thread: a block
     // just read is still in the processor's cache, and scanning it costs a fraction of reading
-    // it, less than handing it to another thread would (so a count has no thread at all).
+    // it, less than handing it to another thread would (so a count has no thread at all). While
+    // the two threads share one processor, the worker's thread ends and the blocks are written
+    // on this thread, which is then the faster way; two are tried again 64 MiB later.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
     if (output != nullptr)
         writer.emplace(*output, BlockSize);
+    const bool threaded = output != nullptr && output->IsRegularFile();
     TBlockWorker worker(
-        BlockSize, RingBlocks, output != nullptr && output->IsRegularFile(),
+        BlockSize, RingBlocks, threaded,
         [&](TPatchBlock& block) {
             if (writer)
                 WriteBlock(*writer, *output, block);
@@ -62,6 +66,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
                 Fail(flushed.Failure());
         });
 
+    TProcessorShare share;
     auto move = [&](std::size_t want) -> std::size_t {
         TPatchBlock& block = worker.Next();
         TFileResult<std::size_t> got = input.Read(block.data, want);
@@ -76,6 +81,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         if (writer)
             TBlockWriter::Spread(block);
         worker.Submit();
+        if (threaded)
+            share.BlockDone(worker);
         return *got;
     };
     auto report = [&](TPatchProgress progress) {

@@ -28,8 +28,9 @@ std::string Block(std::size_t spacing, unsigned seed)
     return block;
 }
 
-// Blocks with no insertion, a few, some dozens, and hundreds, in turn through one writer: every
-// way of writing a block must give what the rule gives.
+// Blocks with no insertion, a few, some dozens, and hundreds, in turn through one writer, some of
+// them shorter than a page and so held back whole: every way of writing a block must give what
+// the rule gives.
 TEST(BlockWriter, EveryWayOfWritingABlockGivesTheRulesOutput)
 {
     TTempDir dir;
@@ -48,15 +49,21 @@ TEST(BlockWriter, EveryWayOfWritingABlockGivesTheRulesOutput)
     block.data = memory.data() + TBlockWriter::Room;
 
     unsigned seed = 0;
-    for (std::size_t spacing : {0u, 4000u, 1000u, 100u, 300u, 20u, 2000u, 21u, 0u, 90u}) {
-        const std::string input = Block(spacing, ++seed);
+    const struct {
+        std::size_t spacing, length;
+    } blocks[] = {{0, BlockSize},    {4000, BlockSize}, {1000, BlockSize}, {100, 700},
+                  {100, BlockSize},  {300, BlockSize},  {0, 10},           {20, BlockSize},
+                  {2000, BlockSize}, {2000, 1000},      {21, BlockSize},   {20, 5000},
+                  {0, BlockSize},    {90, BlockSize}};
+    for (const auto [spacing, length] : blocks) {
+        const std::string input = Block(spacing, ++seed).substr(0, length);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
         rule.Feed(bytes, input.size());
         std::copy(input.begin(), input.end(), block.data);
         block.length = input.size();
         scanner.Scan(block.data, block.length, block.after);
         TBlockWriter::Spread(block);
-        ASSERT_TRUE(writer.Write(block)) << "spacing " << spacing;
+        ASSERT_TRUE(writer.Write(block)) << "spacing " << spacing << ", length " << length;
     }
     ASSERT_TRUE(writer.Flush());
     ASSERT_TRUE(file->Close());

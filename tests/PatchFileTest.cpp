@@ -1,8 +1,11 @@
 #include "patch/PatchFile.h"
 
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -202,24 +205,50 @@ TEST_F(PatchFileTest, NestedRunOfOtherFilesCompletesFirst)
     EXPECT_EQ(ReadFile(output), Patched);
 }
 
-// Several mebibytes, with stretches of dense, sparse and no triggers, pass through the reading
-// thread, the ring and the writer thread: the output is what the rule gives.
-TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
+// `copies` times 7 MiB with stretches of dense, sparse and no triggers.
+std::string MixedInput(int copies)
 {
     std::string big;
-    for (std::size_t spacing : {0u, 25u, 2000u, 0u, 300000u, 140u, 0u}) {
-        for (std::size_t i = 0; i < 1024 * 1024; i += spacing ? spacing : 1024 * 1024) {
-            std::string piece(spacing ? spacing : 1024 * 1024, static_cast<char>('a' + i % 26));
-            piece.replace(0, 20, "/ViewerPreferences<<");
-            big += piece;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (std::size_t spacing : {0u, 25u, 2000u, 0u, 300000u, 140u, 0u}) {
+            for (std::size_t i = 0; i < 1024 * 1024; i += spacing ? spacing : 1024 * 1024) {
+                std::string piece(spacing ? spacing : 1024 * 1024, static_cast<char>('a' + i % 26));
+                piece.replace(0, 20, "/ViewerPreferences<<");
+                big += piece;
+            }
         }
     }
-    WriteFile(input, big);
-    std::string expected;
+    return big;
+}
+
+// What the rule gives for `input`, and how many insertions it makes.
+std::string RuleOutput(const std::string& input, std::int64_t* insertions = nullptr)
+{
+    std::string output;
     TDirectionPatch rule([&](const std::uint8_t* data, std::size_t length) {
-        expected.append(reinterpret_cast<const char*>(data), length);
+        output.append(reinterpret_cast<const char*>(data), length);
     });
-    rule.Feed(reinterpret_cast<const std::uint8_t*>(big.data()), big.size());
+    rule.Feed(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    if (insertions != nullptr)
+        *insertions = rule.Insertions();
+    return output;
+}
+
+// The threads of this process.
+std::size_t Threads()
+{
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// Several mebibytes pass through the reading thread, the ring and the writer thread: the output
+// is what the rule gives.
+TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
+{
+    const std::string big = MixedInput(1);
+    WriteFile(input, big);
+    std::int64_t insertions = 0;
+    const std::string expected = RuleOutput(big, &insertions);
 
     EXPECT_EQ(Run(input, output), std::nullopt);
     EXPECT_TRUE(ReadFile(output) == expected);
@@ -228,7 +257,26 @@ TEST_F(PatchFileTest, ALargeInputComesOutAsTheRuleGivesIt)
     // A count, of its two halves at once: the same number.
     TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
     ASSERT_TRUE(in);
-    EXPECT_EQ(CountInsertions(*in, recorder.Services()), rule.Insertions());
+    EXPECT_EQ(CountInsertions(*in, recorder.Services()), insertions);
+}
+
+// A process held up (here by slow events) runs on fewer than two processors, as when the other
+// processor is busy: part-way, the writer's thread ends and the reading thread writes the rest.
+// The output is the same.
+TEST_F(PatchFileTest, ACopyGoingOnWithOneThreadGivesTheSameOutput)
+{
+    const std::string big = MixedInput(6);
+    WriteFile(input, big);
+    std::vector<std::size_t> threads;
+    recorder.onEvents = [&] {
+        threads.push_back(Threads());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+
+    EXPECT_EQ(Run(input, output), std::nullopt);
+    EXPECT_TRUE(ReadFile(output) == RuleOutput(big));
+    ASSERT_FALSE(threads.empty());
+    EXPECT_EQ(threads.front(), threads.back() + 1) << "the writer's thread ended part-way";
 }
 
 TEST_F(PatchFileTest, EventsAreHandledAtLeastEveryMebibyte)

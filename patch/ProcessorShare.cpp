@@ -1,0 +1,77 @@
+#include "patch/ProcessorShare.h"
+
+#include <ctime>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include "patch/BlockWorker.h"
+
+namespace {
+
+#ifndef _WIN32
+std::optional<std::chrono::nanoseconds> Used(clockid_t clock)
+{
+    timespec used;
+    if (::clock_gettime(clock, &used) != 0)
+        return std::nullopt;
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+#endif
+
+} // namespace
+
+void TProcessorShare::BlockDone(TBlockWorker& worker)
+{
+    ++blocks_;
+    if (!worker.Threaded()) {
+        if (blocks_ >= RetryBlocks) {
+            blocks_ = 0;
+            worker.Rethread();
+        }
+        return;
+    }
+    if (blocks_ < StartBlocks || (blocks_ - StartBlocks) % SpanBlocks != 0)
+        return;
+    const std::optional<TSample> now = Now(worker);
+    if (!now)
+        return;
+    const bool one = from_ && OneProcessor(*from_, *now);
+    from_ = now;
+    // Two spans in a row: another program's short burst is no reason to give up a thread.
+    lowSpans_ = one ? lowSpans_ + 1 : 0;
+    if (lowSpans_ == LowSpans) {
+        lowSpans_ = 0;
+        blocks_ = 0;
+        from_.reset();
+        worker.Unthread();
+    }
+}
+
+std::optional<TProcessorShare::TSample> TProcessorShare::Now(TBlockWorker& worker)
+{
+#ifdef _WIN32
+    (void)worker;
+    return std::nullopt;
+#else
+    clockid_t workerClock;
+    if (!worker.Threaded() || ::pthread_getcpuclockid(worker.Handle(), &workerClock) != 0)
+        return std::nullopt;
+    const std::optional<std::chrono::nanoseconds> mine = Used(CLOCK_THREAD_CPUTIME_ID);
+    const std::optional<std::chrono::nanoseconds> its = Used(workerClock);
+    if (!mine || !its)
+        return std::nullopt;
+    return TSample{*mine + *its, std::chrono::steady_clock::now().time_since_epoch()};
+#endif
+}
+
+bool TProcessorShare::OneProcessor(const TSample& from, const TSample& to)
+{
+    // Two threads each on a processor of their own used 1.4 to 1.9 when measured; sharing one,
+    // 0.8 to 1.0. In between, with the other processor busy part of the time, two threads were
+    // still the faster (bench/README.md).
+    const auto processor = to.processor - from.processor;
+    const auto wall = to.wall - from.wall;
+    return wall.count() > 0 && processor * 10 < wall * 11;
+}

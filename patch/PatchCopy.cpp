@@ -47,7 +47,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
     // just read is still in the processor's cache, and scanning it costs a fraction of reading
     // it, less than handing it to another thread would (so a count has no thread at all). While
     // the two threads share one processor, the worker's thread ends and the blocks are written
-    // on this thread, which is then the faster way; two are tried again 64 MiB later.
+    // on this thread, which is then the faster way; two are tried again 64 MiB later, and
+    // after twice as long each time they still share one.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
     if (output != nullptr)

@@ -28,9 +28,10 @@ public:
     static constexpr int LowSpans = 2;
     // Blocks on one thread before two are tried again: the other processor may have become free.
     // A try that finds it still busy takes one span, and doubles the wait before the next, up to
-    // LongestRetry blocks (1 GiB): every try costs a span on two threads sharing a processor.
+    // LongestRetry blocks (256 MiB): every try costs a span on two threads sharing a processor,
+    // and every wait one thread where two might serve again.
     static constexpr std::size_t RetryBlocks = 256;
-    static constexpr std::size_t LongestRetry = 4096;
+    static constexpr std::size_t LongestRetry = 1024;
 
     // Told on the reading thread after each block handed to `worker`, which was made with a
     // thread. After LowSpans spans of blocks on fewer than 1.1 processors, ends the worker's

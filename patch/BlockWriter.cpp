@@ -37,7 +37,7 @@ template <typename TPut> TFileResult<void> ForEachPiece(const TPatchBlock& block
 } // namespace
 
 TBlockWriter::TBlockWriter(TExclusiveFile& file, std::size_t capacity)
-    : file_(file), capacity_(std::max(capacity, Page)),
+    : file_(file), capacity_((std::max(capacity, Page) + Page - 1) / Page * Page),
       held_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity_))
 {
 }

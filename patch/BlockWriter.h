@@ -36,7 +36,7 @@ public:
     static constexpr std::size_t Page = 4096;
 
     // `capacity`: the size of the buffer, and so of the larger writes, and the multiple that they
-    // end on. The file is written from its start.
+    // end on, rounded up to whole pages. The file is written from its start.
     TBlockWriter(TExclusiveFile& file, std::size_t capacity);
 
     // On the reading thread, once the block is scanned: makes the output in place when that is

@@ -1,6 +1,8 @@
 #include "patch/PatchCopy.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <optional>
 
@@ -47,7 +49,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
     // just read is still in the processor's cache, and scanning it costs a fraction of reading
     // it, less than handing it to another thread would (so a count has no thread at all). While
     // the two threads share one processor, the worker's thread ends and the blocks are written
-    // on this thread, which is then the faster way; two are tried again 64 MiB later.
+    // on this thread, which is then the faster way; two are tried again 64 MiB later, and
+    // after twice as long each time they still share one.
     TDirectionPatch patch([](const std::uint8_t*, std::size_t) {});
     std::optional<TBlockWriter> writer;
     if (output != nullptr)
@@ -67,7 +70,12 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         });
 
     TProcessorShare share;
+    // With an output, a read ends where the output made so far reaches a multiple of the block
+    // size, but for the insertions in it, so that the writer's writes end on those multiples.
+    std::uint64_t made = 0; // bytes of output, written or held back
     auto move = [&](std::size_t want) -> std::size_t {
+        if (writer)
+            want = std::min(want, BlockSize - static_cast<std::size_t>(made % BlockSize));
         TPatchBlock& block = worker.Next();
         TFileResult<std::size_t> got = input.Read(block.data, want);
         if (!got)
@@ -78,6 +86,7 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
         patch.Scan(block.data, block.length, block.after);
         if (look != nullptr && patch.Insertions() == 0)
             look->Feed(block.data, block.length);
+        made += block.length + block.after.size() * TDirectionPatch::InsertionText.size();
         if (writer)
             TBlockWriter::Spread(block);
         worker.Submit();

@@ -1,5 +1,6 @@
 #include "patch/ProcessorShare.h"
 
+#include <algorithm>
 #include <ctime>
 
 #ifndef _WIN32
@@ -26,8 +27,9 @@ void TProcessorShare::BlockDone(TBlockWorker& worker)
 {
     ++blocks_;
     if (!worker.Threaded()) {
-        if (blocks_ >= RetryBlocks) {
+        if (blocks_ >= retryBlocks_) {
             blocks_ = 0;
+            retrying_ = true;
             worker.Rethread();
         }
         return;
@@ -37,11 +39,19 @@ void TProcessorShare::BlockDone(TBlockWorker& worker)
     const std::optional<TSample> now = Now(worker);
     if (!now)
         return;
-    const bool one = from_ && OneProcessor(*from_, *now);
+    const bool judged = from_.has_value(); // a span has ended, not only begun
+    const bool one = judged && OneProcessor(*from_, *now);
     from_ = now;
-    // Two spans in a row: another program's short burst is no reason to give up a thread.
+    // Two spans in a row: another program's short burst is no reason to give up a thread. A
+    // try after a while on one thread ends on the first: it only asks whether that has changed.
     lowSpans_ = one ? lowSpans_ + 1 : 0;
-    if (lowSpans_ == LowSpans) {
+    if (judged && !one && retrying_) {
+        retrying_ = false;
+        retryBlocks_ = RetryBlocks;
+    }
+    if (lowSpans_ == (retrying_ ? 1 : LowSpans)) {
+        if (retrying_)
+            retryBlocks_ = std::min(retryBlocks_ * 2, LongestRetry);
         lowSpans_ = 0;
         blocks_ = 0;
         from_.reset();

@@ -27,12 +27,16 @@ public:
     // average before the worker's thread ends.
     static constexpr int LowSpans = 2;
     // Blocks on one thread before two are tried again: the other processor may have become free.
+    // A try that finds it still busy takes one span, and doubles the wait before the next, up to
+    // LongestRetry blocks (256 MiB): every try costs a span on two threads sharing a processor,
+    // and every wait one thread where two might serve again.
     static constexpr std::size_t RetryBlocks = 256;
+    static constexpr std::size_t LongestRetry = 1024;
 
     // Told on the reading thread after each block handed to `worker`, which was made with a
     // thread. After LowSpans spans of blocks on fewer than 1.1 processors, ends the worker's
-    // thread (TBlockWorker::Unthread); RetryBlocks later, starts it again. Never ends it where
-    // the system cannot measure a span.
+    // thread (TBlockWorker::Unthread); RetryBlocks later, starts it again, and ends it after one
+    // such span. Never ends it where the system cannot measure a span.
     void BlockDone(TBlockWorker& worker);
 
     // The sample now, for the calling thread and the worker's; none where the system does not
@@ -47,4 +51,6 @@ private:
     std::size_t blocks_ = 0;      // since the thread started, or ended
     std::optional<TSample> from_; // the start of the span going on
     int lowSpans_ = 0;            // spans in a row on fewer than 1.1 processors
+    bool retrying_ = false;       // the thread was started again, and no span has shown two yet
+    std::size_t retryBlocks_ = RetryBlocks; // blocks on one thread before the next try
 };

@@ -33,26 +33,35 @@ TEST(ProcessorShare, FewerThanOnePointOneProcessorsIsOne)
 }
 
 // This test's thread is busy and the worker's idle: one processor. After the spans that tell it,
-// and not before, the worker's thread ends; it starts again a while later.
+// and not before, the worker's thread ends; it starts again a while later, ends after one such
+// span, and the next try waits twice as long.
 TEST(ProcessorShare, OneBusyThreadEndsTheWorkersThreadForAWhile)
 {
     TBlockWorker worker(16, 2, true, [](TPatchBlock&) {}, {});
     if (!worker.Threaded() || !TProcessorShare::Now(worker))
         GTEST_SKIP() << "no thread, or a thread's processor time is not measured finely here";
     TProcessorShare share;
-    constexpr std::size_t Told =
-        TProcessorShare::StartBlocks + TProcessorShare::LowSpans * TProcessorShare::SpanBlocks;
-    for (std::size_t block = 1; block <= Told; ++block) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-        while (std::chrono::steady_clock::now() < until) {
+    const auto busyBlocks = [&](std::size_t blocks, const char* what) {
+        for (std::size_t block = 1; block <= blocks; ++block) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            share.BlockDone(worker);
+            EXPECT_EQ(worker.Threaded(), block < blocks) << what << ", block " << block;
         }
-        share.BlockDone(worker);
-        EXPECT_EQ(worker.Threaded(), block < Told) << "block " << block;
-    }
-    for (std::size_t block = 1; block <= TProcessorShare::RetryBlocks; ++block) {
-        share.BlockDone(worker);
-        EXPECT_EQ(worker.Threaded(), block == TProcessorShare::RetryBlocks) << "block " << block;
-    }
+    };
+    const auto oneThreadBlocks = [&](std::size_t blocks, const char* what) {
+        for (std::size_t block = 1; block <= blocks; ++block) {
+            share.BlockDone(worker);
+            EXPECT_EQ(worker.Threaded(), block == blocks) << what << ", block " << block;
+        }
+    };
+    constexpr std::size_t Start = TProcessorShare::StartBlocks;
+    constexpr std::size_t Span = TProcessorShare::SpanBlocks;
+    busyBlocks(Start + TProcessorShare::LowSpans * Span, "first look");
+    oneThreadBlocks(TProcessorShare::RetryBlocks, "first wait");
+    busyBlocks(Start + Span, "first try");
+    oneThreadBlocks(2 * TProcessorShare::RetryBlocks, "second wait");
 }
 
 } // namespace

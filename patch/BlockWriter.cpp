@@ -37,7 +37,7 @@ template <typename TPut> TFileResult<void> ForEachPiece(const TPatchBlock& block
 } // namespace
 
 TBlockWriter::TBlockWriter(TExclusiveFile& file, std::size_t capacity)
-    : file_(file), capacity_((std::max(capacity, Page) + Page - 1) / Page * Page),
+    : file_(file), capacity_(std::max(capacity, Page)),
       held_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity_))
 {
 }
@@ -104,12 +104,8 @@ TFileResult<void> TBlockWriter::WritePages()
     std::size_t total = heldLength_;
     for (const TExclusiveFile::TPiece& piece : pieces_)
         total += piece.length;
-    // What was written so far ends on a page, so the bytes past the last boundary are fewer than
-    // `total`.
-    const std::uint64_t end = written_ + total;
-    std::size_t rest = static_cast<std::size_t>(end % capacity_);
-    if (rest >= Page)
-        rest = static_cast<std::size_t>(end % Page);
+    // What was written so far ends on a page, so the bytes past the last page are these.
+    std::size_t rest = total % Page;
     if (heldLength_ > 0)
         pieces_.insert(pieces_.begin(), {held_.get(), heldLength_});
     // The pieces up to the last page (none, short of a page), and the bytes past it gathered, from
@@ -129,7 +125,6 @@ TFileResult<void> TBlockWriter::WritePages()
     TFileResult<void> written = file_.Write(pieces_.data(), pieces_.size());
     std::memcpy(held_.get(), tail.data(), held);
     heldLength_ = held;
-    written_ = end - held;
     return written;
 }
 

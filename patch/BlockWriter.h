@@ -24,10 +24,11 @@ struct TPatchBlock {
 //   it while the block is in its cache, and the writer writes it in one piece: the system copies
 //   many small pieces much more slowly than one large one;
 // - more than fit the room before the block: copied into a buffer by the writer.
-// Every write but the last ends on a multiple of `capacity` in the file where the bytes past it fit
-// in a page (the copy cuts its reads so that they do), else on a page, the bytes past it held back
-// for the next. The system keeps a file's pages in large pieces only where the writes come so, and
-// writes into the middle of a piece, or of a page, more slowly.
+// Every write but the last ends on a page of the file, the bytes past it held back for the next:
+// once insertions have shifted the output, the system writes into a file's pages from their start
+// much faster than from a few bytes in. Blocks cut so that the output reaches a multiple of their
+// size, but for their own insertions, make every write end on such a multiple (PatchCopy cuts
+// them so), which is faster still.
 class TBlockWriter {
 public:
     // Room before each block's data, for Spread.
@@ -35,8 +36,8 @@ public:
     // The file's page, as far as the writes go.
     static constexpr std::size_t Page = 4096;
 
-    // `capacity`: the size of the buffer, and so of the larger writes, and the multiple that they
-    // end on, rounded up to whole pages. The file is written from its start.
+    // `capacity`: the size of the buffer, and so of the larger writes. The file is written from
+    // its start.
     TBlockWriter(TExclusiveFile& file, std::size_t capacity);
 
     // On the reading thread, once the block is scanned: makes the output in place when that is
@@ -49,8 +50,7 @@ public:
     TFileResult<void> Flush();
 
 private:
-    // Writes what is held back, then `pieces_`, up to the last boundary (above); holds back the
-    // rest.
+    // Writes what is held back, then `pieces_`, up to the last page boundary; holds back the rest.
     TFileResult<void> WritePages();
     // Copies a piece into the buffer, writing whole pages of it first when it is full.
     TFileResult<void> Gather(const void* data, std::size_t length);
@@ -59,6 +59,5 @@ private:
     std::size_t capacity_;
     std::unique_ptr<std::uint8_t[]> held_; // capacity_ bytes: held back, or gathered
     std::size_t heldLength_ = 0;
-    std::uint64_t written_ = 0; // bytes written, a whole number of pages
     std::vector<TExclusiveFile::TPiece> pieces_;
 };

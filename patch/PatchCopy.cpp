@@ -71,7 +71,8 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
 
     TProcessorShare share;
     // With an output, a read ends where the output made so far reaches a multiple of the block
-    // size, but for the insertions in it, so that the writer's writes end on those multiples.
+    // size, but for the insertions in it: the writer's writes, which end on pages, then end on
+    // those multiples, where the system keeps the file's pages in larger pieces.
     std::uint64_t made = 0; // bytes of output, written or held back
     auto move = [&](std::size_t want) -> std::size_t {
         if (writer)

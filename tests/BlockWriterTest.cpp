@@ -1,5 +1,6 @@
 #include "patch/BlockWriter.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,50 @@ TEST(BlockWriter, EveryWayOfWritingABlockGivesTheRulesOutput)
     ASSERT_TRUE(file->Close());
     EXPECT_EQ(scanner.Insertions(), rule.Insertions());
     EXPECT_GT(rule.Insertions(), 1000);
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+// Blocks cut as the copy cuts them, each read ending where the output reaches a multiple of the
+// block size but for the block's own insertions: every write then ends on such a multiple, and
+// only the insertions' bytes wait for the next. With more insertions than fit in a page, the
+// writes end on pages. The file's size after each block shows where the writes ended.
+TEST(BlockWriter, WritesEndOnMultiplesOfTheBlockSizeWhenTheBlocksAreCutSo)
+{
+    TTempDir dir;
+    const std::string path = dir.Path("out.pdf");
+    TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(path);
+    ASSERT_TRUE(file);
+    TDirectionPatch scanner([](const std::uint8_t*, std::size_t) {});
+    TBlockWriter writer(*file, BlockSize);
+    std::vector<std::uint8_t> memory(TBlockWriter::Room + BlockSize);
+    TPatchBlock block;
+    block.data = memory.data() + TBlockWriter::Room;
+    std::string expected;
+    TDirectionPatch rule([&](const std::uint8_t* data, std::size_t length) {
+        expected.append(reinterpret_cast<const char*>(data), length);
+    });
+
+    std::uint64_t made = 0; // output so far, written or held back
+    unsigned seed = 0;
+    for (const std::size_t spacing : {0, 3000, 500, 100, 0, 30, 2000, 20, 700}) {
+        const std::string input = Block(spacing, ++seed).substr(0, BlockSize - made % BlockSize);
+        rule.Feed(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        std::copy(input.begin(), input.end(), block.data);
+        block.length = input.size();
+        scanner.Scan(block.data, block.length, block.after);
+        TBlockWriter::Spread(block);
+        ASSERT_TRUE(writer.Write(block));
+        made += block.length + block.after.size() * TDirectionPatch::InsertionText.size();
+
+        const auto size = static_cast<std::uint64_t>(std::filesystem::file_size(path));
+        EXPECT_EQ(size % TBlockWriter::Page, 0u) << "spacing " << spacing;
+        EXPECT_LE(size, made) << "spacing " << spacing;
+        if (made % BlockSize < TBlockWriter::Page) {
+            EXPECT_EQ(size, made - made % BlockSize) << "spacing " << spacing;
+        }
+    }
+    ASSERT_TRUE(writer.Flush());
+    ASSERT_TRUE(file->Close());
     EXPECT_EQ(ReadFile(path), expected);
 }
 

@@ -27,8 +27,8 @@ struct TPatchBlock {
 // Every write but the last ends on a page of the file, the bytes past it held back for the next:
 // once insertions have shifted the output, the system writes into a file's pages from their start
 // much faster than from a few bytes in. Blocks cut so that the output reaches a multiple of their
-// size, but for their own insertions, make every write end on such a multiple (PatchCopy cuts
-// them so), which is faster still.
+// size, but for their own insertions, make every write end on such a multiple while those fit in
+// a page (PatchCopy cuts them so), which is faster still.
 class TBlockWriter {
 public:
     // Room before each block's data, for Spread.

@@ -210,7 +210,10 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
         Fail(size.Failure());
     if (*size != inputSize + appended.size)
         notAsWritten();
-    std::vector<char> block(BlockSize);
+    // A revision is a few hundred bytes, seldom more: a block's room of fresh memory would cost
+    // more to fault in than the reading.
+    std::vector<char> block(
+        static_cast<std::size_t>(std::min(static_cast<std::int64_t>(BlockSize), appended.size)));
     const std::unique_ptr<TDigest> digest = work.NewDigest();
     for (std::int64_t at = inputSize; at < *size;) {
         const auto want =

@@ -32,9 +32,10 @@ const std::string Qpdf = VELMORIA_QPDF;
 
 const std::string Direct = "/ViewerPreferences <</FitWindow true>>";
 // A catalog string long enough to be held apart from the rest of the catalog's text, with bytes
-// that a literal string escapes.
+// that a literal string escapes, and longer than the 256 KiB blocks that a written revision is
+// read back in.
 const std::string LongString =
-    " /Long (" + std::string(100000, 'x') + "\\(\\)\\\\" + std::string(100000, 'y') + ")";
+    " /Long (" + std::string(150000, 'x') + "\\(\\)\\\\" + std::string(150000, 'y') + ")";
 const std::string Indirect = "/ViewerPreferences 7 0 R";
 const std::string RightToLeft = "/ViewerPreferences <</Direction /R2L>>";
 const std::string Signed = "/AcroForm <</Fields [] /SigFlags 3>>";

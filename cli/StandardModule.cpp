@@ -45,8 +45,9 @@ std::string FindModule(int& error)
     return {};
 }
 
-// The module's work, loaded on first use. Used by one thread at a time (the calling thread of
-// each run); the module stays loaded until the program ends.
+// The module's work, loaded on first use. Used by one thread at a time: a run's calling thread,
+// or the thread that plans beside its copy (loading there, while the copy goes on); the module
+// stays loaded until the program ends.
 class TModuleWork final : public TQpdfWork {
 public:
     explicit TModuleWork(std::string path) : path_(std::move(path)) {}

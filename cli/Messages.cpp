@@ -99,9 +99,11 @@ std::string CatalogFolder()
 
 void SetUpMessages()
 {
-    std::setlocale(LC_ALL, "");
-    // Numbers are read and written as PDF has them (by libqpdf too), never with a decimal comma.
-    std::setlocale(LC_NUMERIC, "C");
+    // Only the categories this program uses: the messages' language, and the character set that
+    // decides which characters of a name are shown as they are. Numbers stay as PDF writes them
+    // (by libqpdf too), never with a decimal comma. Each further category is a file to load.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     ::bindtextdomain(Domain, CatalogFolder().c_str());
     // Every text this program writes is UTF-8, whatever the locale's character set.
     ::bind_textdomain_codeset(Domain, "UTF-8");

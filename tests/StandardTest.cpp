@@ -491,7 +491,10 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
         std::string note = c.note;
         for (std::size_t at; (at = note.find("{in}")) != std::string::npos;)
             note.replace(at, 4, in);
-        EXPECT_NE(result.err.find(note), std::string::npos) << result.err;
+        if (note.empty())
+            EXPECT_EQ(result.err.find("warning: "), std::string::npos) << result.err;
+        else
+            EXPECT_NE(result.err.find(note), std::string::npos) << result.err;
 
         const std::string output = ReadFile(out);
         EXPECT_EQ(output.substr(0, c.pdf.size()), c.pdf);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -143,17 +144,27 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
     return last;
 }
 
-TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last)
+TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWarned)
 {
     QPDFObjectHandle trailer = pdf.getTrailer();
     TRevisionTrailer carried;
     carried.previous = last.offset;
     QPDFObjectHandle size = trailer.getKey("/Size");
-    if (!size.isInteger() || size.getIntValue() <= 0 || size.getIntValue() > 8'388'607)
+    long long objects = size.isInteger() ? size.getIntValue() : 0;
+    // A cross-reference stream of the update takes the number /Size gives, which must be past
+    // every object of the file, or it would take a live object's place. libqpdf warns whenever
+    // /Size is not one past the highest number it read; only then is the whole table (a copy,
+    // costly on a file of many objects) asked for that number.
+    if (objects > 0 && libraryWarned) {
+        const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
+        if (!table.empty())
+            objects = std::max(objects, table.rbegin()->first.getObj() + 1LL);
+    }
+    if (objects <= 0 || objects > 8'388'607)
         throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
                                std::string(N_("%s has no usable /Size in its trailer")) + "; " +
                                    NothingWritten);
-    carried.size = static_cast<int>(size.getIntValue());
+    carried.size = static_cast<int>(objects);
     carried.entries.emplace_back("/Root", Reference(trailer.getKey("/Root")));
     for (const char* key : {"/Info", "/Encrypt"}) {
         QPDFObjectHandle value = trailer.getKey(key);

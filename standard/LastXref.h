@@ -28,5 +28,6 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size);
 
 // The trailer entries that the update carries over from the trailer of `pdf`. The file's
 // identifier keeps its first string, which encryption keys are made from, and gets a new second
-// one, as an update should. Raises EStandardRefusal when /Size is unusable.
-TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last);
+// one, as an update should. /Size becomes one past the highest object number when libqpdf warned
+// of anything (as it does when /Size is short). Raises EStandardRefusal when /Size is unusable.
+TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWarned);

@@ -38,7 +38,7 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
             return;
         const TLastXref last = FindLastXref(*pdf, input, *size);
         // Offsets in the revision count from the header, as the file's own do.
-        const TRevisionTrailer trailer = CarriedTrailer(*pdf, last);
+        const TRevisionTrailer trailer = CarriedTrailer(*pdf, last, !others.empty());
         // What libqpdf keeps of a parse (a large catalog, and room for it) goes before the
         // revision is put together.
         pdf.reset();

@@ -399,7 +399,8 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
 
 // The small PDF's objects 1 to 3 in an uncompressed object stream (object 9) and the rest as
 // they are, with a cross-reference stream (object 10); `page` replaces the first page's dictionary.
-std::string ObjectStreamPdf(const std::string& page)
+// A `size` under 11 gives /Size that value while the stream still lists all 11 numbers.
+std::string ObjectStreamPdf(const std::string& page, int size = 11)
 {
     std::string pdf = SmallPdf(Direct);
     auto value = [&](int number) {
@@ -434,9 +435,10 @@ std::string ObjectStreamPdf(const std::string& page)
     for (const std::string& r : rows)
         table += r;
     const std::string xref = std::to_string(out.size());
-    return out + "10 0 obj\n<</Type /XRef /Size 11 /W [1 2 1] /Root 1 0 R /Length " +
-           std::to_string(table.size()) + ">>\nstream\n" + table +
-           "\nendstream\nendobj\nstartxref\n" + xref + "\n%%EOF\n";
+    const std::string index = size == 11 ? "" : " /Index [0 11]";
+    return out + "10 0 obj\n<</Type /XRef /Size " + std::to_string(size) + index +
+           " /W [1 2 1] /Root 1 0 R /Length " + std::to_string(table.size()) + ">>\nstream\n" +
+           table + "\nendstream\nendobj\nstartxref\n" + xref + "\n%%EOF\n";
 }
 
 // An incremental update of the small PDF that gives its second page new contents, and then
@@ -516,6 +518,24 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
     }
     EXPECT_NE(Read(Path("startxref-in-a-comment.pdf")).pages[1].find("0 0 m 10 10 l S"),
               std::string::npos);
+}
+
+TEST_F(StandardTest, AShortSizeGivesTheNewSectionANumberPastEveryObject)
+{
+    // /Size says 6 while objects 6 to 10 live: the update's cross-reference stream must not
+    // become object 6, the second page's contents.
+    const std::string in = Path("short-size.pdf"), out = Path("out.pdf");
+    WriteFile(in, ObjectStreamPdf("<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] "
+                                  "/Contents 5 0 R>>",
+                                  6));
+    const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string revision = ReadFile(out).substr(ReadFile(in).size());
+    EXPECT_NE(revision.find("11 0 obj\n<<"), std::string::npos) << revision;
+    EXPECT_NE(revision.find("/Size 12"), std::string::npos) << revision;
+    const TReading before = Read(in), after = Read(out);
+    EXPECT_EQ(after.direction, "/R2L");
+    EXPECT_EQ(after.pages, before.pages);
 }
 
 TEST_F(StandardTest, AFileSizeLimitIsAWriteFailure)

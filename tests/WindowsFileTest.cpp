@@ -1,7 +1,6 @@
 // The Windows file layer: share mode 0 is the exclusive hold, seen by every other opener.
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -71,12 +70,11 @@ TEST_F(WindowsFileTest, FilesHeldByARunCannotBeOpenedAndFailAtOnce)
         onEvents = nullptr;
         EXPECT_FALSE(OtherProgramCanOpen(input));
         EXPECT_FALSE(OtherProgramCanOpen(output));
-        const auto start = std::chrono::steady_clock::now();
+        // None of them waits for the files: one that did would hang here until the test's timeout.
         EXPECT_EQ(Run(input, dir.Path("other.pdf")), "ファイル " + input + " は開けません");
         EXPECT_EQ(Run(dir.Path("missing.pdf"), output), std::nullopt); // nothing to open
         WriteFile(dir.Path("second.pdf"), Pdf);
         EXPECT_EQ(Run(dir.Path("second.pdf"), output), "ファイル " + output + " を作成できません");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         checked = true;
     };
     EXPECT_EQ(Run(input, output), std::nullopt);

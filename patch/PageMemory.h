@@ -5,8 +5,7 @@
 #include <memory>
 
 // Memory that starts on a page. The system copies into and out of a buffer that starts on a page
-// faster than into one a few bytes off, where the allocator puts a large block (about 9 % of a
-// copy from the page cache to a file, bench/README.md).
+// faster than into one a few bytes off, where the allocator puts a large block (bench/README.md).
 struct TPagesDelete {
     void operator()(std::uint8_t* pages) const;
 };

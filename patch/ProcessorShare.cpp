@@ -78,9 +78,9 @@ std::optional<TProcessorShare::TSample> TProcessorShare::Now(TBlockWorker& worke
 
 bool TProcessorShare::OneProcessor(const TSample& from, const TSample& to)
 {
-    // Two threads each on a processor of their own used 1.4 to 1.9 when measured; sharing one,
-    // 0.8 to 1.0. In between, with the other processor busy part of the time, two threads were
-    // still the faster (bench/README.md).
+    // Two threads each on a processor of their own use well over 1.1 processors, two sharing one
+    // about 1. In between, with the other processor busy part of the time, two threads were still
+    // the faster (bench/README.md).
     const auto processor = to.processor - from.processor;
     const auto wall = to.wall - from.wall;
     return wall.count() > 0 && processor * 10 < wall * 11;

@@ -21,7 +21,7 @@ public:
     // Blocks at the start of two threads that are not looked at: starting the thread and the
     // first writes.
     static constexpr std::size_t StartBlocks = 8;
-    // Blocks in a span: 16 MiB of 256 KiB blocks, 4 to 15 milliseconds.
+    // Blocks in a span: 16 MiB of 256 KiB blocks, a few milliseconds.
     static constexpr std::size_t SpanBlocks = 64;
     // Spans in a row that must each have the two threads run on fewer than 1.1 processors on
     // average before the worker's thread ends.

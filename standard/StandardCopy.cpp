@@ -18,18 +18,17 @@
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
-// A copy inside the system goes in larger steps: each step is one call with a fixed cost (about
-// 40 microseconds here, 30 % of the processor time of a 256 MiB copy in 256 KiB steps), and
-// 8 MiB take a few milliseconds, so a request to stop is still seen at once. Read and Write go
-// a block at a time.
+// A copy inside the system goes in larger steps, since each call has a fixed cost that steps of a
+// block would pay many times over (bench/README.md); 8 MiB still take a few milliseconds, so a
+// request to stop is seen at once. Read and Write go a block at a time.
 constexpr std::size_t InSystemStep = 8 * 1024 * 1024;
 
 // Ends the copy early once the work beside it has failed; nobody is told of it.
 struct TCopyStopped {};
 
 // What a file output gets last of the input's bytes: more than the 1,024 bytes where readers
-// look for "%PDF-". The copy of the rest starts as far in: one that started 4 KiB in took 1.3
-// times as long here as one from the start, one that started 64 KiB in no longer.
+// look for "%PDF-". The copy of the rest starts as far in: the system copies inside a file more
+// slowly from a few pages in, and as fast from 64 KiB in as from the start (bench/README.md).
 constexpr std::size_t HeadSize = 64 * 1024;
 
 // The first bytes of `input` (as many as it has, up to HeadSize), read from its position on.
@@ -231,11 +230,11 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
 }
 
 // True when the copy takes long enough to plan beside it. Once a second thread runs, libqpdf's
-// reference counts and allocations take locks, which makes a plan of 100,000 objects about 6 %
-// slower; a copy of a few milliseconds cannot make up for that.
+// reference counts and allocations take locks, which slows the plan of a file of many objects
+// (bench/README.md); a copy of a few milliseconds cannot make up for that.
 bool WorthPlanningBeside(const TExclusiveFile& input)
 {
-    constexpr std::int64_t Long = 32 << 20; // about 7 ms to copy here
+    constexpr std::int64_t Long = 32 << 20; // several milliseconds of copying
     const TFileResult<std::int64_t> size = input.Size();
     return size && *size >= Long;
 }

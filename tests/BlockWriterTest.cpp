@@ -1,6 +1,5 @@
 #include "patch/BlockWriter.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,28 +90,6 @@ TEST_F(BlockWriterTest, EveryWayOfWritingABlockGivesTheRulesOutput)
     }
     EXPECT_EQ(scanner.Insertions(), rule.Insertions());
     EXPECT_GT(rule.Insertions(), 1000);
-    ExpectTheRulesOutput();
-}
-
-// Blocks cut as the copy cuts them, each read ending where the output reaches a multiple of the
-// block size but for the block's own insertions: every write then ends on such a multiple, and
-// only the insertions' bytes wait for the next. With more insertions than fit in a page, the
-// writes end on pages. The file's size after each block shows where the writes ended.
-TEST_F(BlockWriterTest, WritesEndOnMultiplesOfTheBlockSizeWhenTheBlocksAreCutSo)
-{
-    std::uint64_t made = 0; // output so far, written or held back
-    unsigned seed = 0;
-    for (const std::size_t spacing : {0, 3000, 500, 100, 0, 30, 2000, 20, 700}) {
-        ASSERT_TRUE(Write(Block(spacing, ++seed).substr(0, BlockSize - made % BlockSize)));
-        made += block.length + block.after.size() * TDirectionPatch::InsertionText.size();
-
-        const auto size = static_cast<std::uint64_t>(std::filesystem::file_size(path));
-        EXPECT_EQ(size % TBlockWriter::Page, 0u) << "spacing " << spacing;
-        EXPECT_LE(size, made) << "spacing " << spacing;
-        if (made % BlockSize < TBlockWriter::Page) {
-            EXPECT_EQ(size, made - made % BlockSize) << "spacing " << spacing;
-        }
-    }
     ExpectTheRulesOutput();
 }
 

@@ -77,7 +77,9 @@ public:
 
     // Reads up to `length` bytes: the count read, 0 at the end of the file, or a failure. A read
     // that would wait (on a pipe, say) fails at once, without waiting, once the program has been
-    // asked to stop (InterruptSignal), however close before the read the request came.
+    // asked to stop (InterruptSignal), however close before the read the request came. On
+    // Windows the console's handler cancels the read that is waiting; a request that comes in
+    // the instant before the read begins is seen once the read returns.
     TFileResult<std::size_t> Read(void* buffer, std::size_t length);
 
     // Reads up to `length` bytes at `offset`, leaving the position of Read alone: the count read,

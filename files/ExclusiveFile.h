@@ -77,9 +77,7 @@ public:
 
     // Reads up to `length` bytes: the count read, 0 at the end of the file, or a failure. A read
     // that would wait (on a pipe, say) fails at once, without waiting, once the program has been
-    // asked to stop (InterruptSignal), however close before the read the request came. On
-    // Windows the console's handler cancels the read that is waiting; a request that comes in
-    // the instant before the read begins is seen once the read returns.
+    // asked to stop (InterruptSignal), however close before the read the request came.
     TFileResult<std::size_t> Read(void* buffer, std::size_t length);
 
     // Reads up to `length` bytes at `offset`, leaving the position of Read alone: the count read,
@@ -138,7 +136,7 @@ private:
     std::string name_;
     TFileStep failing_; // what a failure of this file is: Read for an input, Write for an output
     bool stream_ = false;
-    bool waits_ = false; // a pipe, FIFO or device, whose reads and writes may wait (on POSIX)
+    bool waits_ = false; // a pipe, FIFO, console or device, whose reads and writes may wait
 
     // An output that was emptied has its write-back started as it grows (on Linux).
     struct TWriteBack {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "files/Interruption.h"
 #include "files/WidePath.h"
 
 // A share mode of 0 is the exclusive hold: every other open of the file fails at once with a
@@ -19,6 +20,13 @@ namespace {
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 bool IsDisk(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
+
+// What a call that was cancelled by a request to stop fails with, made before the call.
+std::string Aborted()
+{
+    ::SetLastError(ERROR_OPERATION_ABORTED);
+    return SystemReason();
+}
 
 // On a handle opened for synchronous access, ReadFile and WriteFile at an offset move the file's
 // position too, so the positional calls put it back afterwards. This lock keeps a sequential call
@@ -173,6 +181,7 @@ TExclusiveFile::CreateForWriting(const std::string& path,
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle), path, TFileStep::Write);
     if (input != nullptr && file.SameFileAs(*input))
         return failed(SameAsInput);
+    file.waits_ = !IsDisk(handle);
     LARGE_INTEGER size{};
     if (IsDisk(handle) && !::GetFileSizeEx(handle, &size))
         return failed(SystemReason());
@@ -230,7 +239,9 @@ TFileResult<TExclusiveFile> TExclusiveFile::Stdin()
     const auto handle = DuplicateStream(STD_INPUT_HANDLE);
     if (!handle)
         return TFileFailure{TFileStep::Open, StdinName, SystemReason()};
-    return TExclusiveFile(*handle, StdinName, TFileStep::Read, true);
+    TExclusiveFile file(*handle, StdinName, TFileStep::Read, true);
+    file.waits_ = !IsDisk(Native(*handle));
+    return file;
 }
 
 TFileResult<TExclusiveFile> TExclusiveFile::Stdout(const TExclusiveFile* input)
@@ -241,6 +252,7 @@ TFileResult<TExclusiveFile> TExclusiveFile::Stdout(const TExclusiveFile* input)
     TExclusiveFile file(*handle, StdoutName, TFileStep::Write, true);
     if (input != nullptr && file.SameFileAs(*input))
         return TFileFailure{TFileStep::Create, StdoutName, SameAsInput};
+    file.waits_ = !IsDisk(Native(*handle));
     return file;
 }
 
@@ -267,6 +279,12 @@ TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
     const std::unique_lock held = HoldPosition(Native(handle_));
+    std::optional<TWaitingCall> waiting;
+    if (waits_) {
+        waiting.emplace();
+        if (InterruptSignal() != 0)
+            return Failed(Aborted());
+    }
     if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr)) {
         if (::GetLastError() == ERROR_BROKEN_PIPE)
             return std::size_t{0};
@@ -321,6 +339,12 @@ TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
         const std::unique_lock held = HoldPosition(Native(handle_));
+        std::optional<TWaitingCall> waiting;
+        if (waits_) {
+            waiting.emplace();
+            if (InterruptSignal() != 0)
+                return Failed(Aborted());
+        }
         if (!::WriteFile(Native(handle_), next, want, &put, nullptr))
             return Failed();
         // A call that succeeded without writing leaves no error code of its own.

@@ -22,7 +22,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 #ifdef _WIN32
 
-HANDLE mainThread = nullptr; // the thread whose waiting read or write is cut short
+HANDLE mainThread = nullptr;      // the thread whose waiting read or write is cut short
+std::atomic<int> waitingCalls{0}; // TWaitingCall objects alive on it
 
 BOOL WINAPI OnConsoleEvent(DWORD event)
 {
@@ -43,8 +44,16 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
     }
     int expected = 0;
     interruptSignal.compare_exchange_strong(expected, signal);
-    if (mainThread != nullptr)
+    // A call that looked at the note just before it was made is cancelled as soon as it waits:
+    // either it sees the note, or this sees it held. Two seconds bound a call that cannot be
+    // cancelled.
+    if (mainThread != nullptr) {
         ::CancelSynchronousIo(mainThread);
+        for (int tries = 0; tries < 1000 && waitingCalls.load() > 0; ++tries) {
+            ::Sleep(2);
+            ::CancelSynchronousIo(mainThread);
+        }
+    }
     // Once this returns, a closing console ends the process at once; waiting here gives the run
     // the time to remove its output (the system ends the process after a few seconds anyway).
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
@@ -110,6 +119,10 @@ void InstallInterruptHandlers()
 
 int InterruptSignal() { return interruptSignal.load(); }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TWaitingCall::TWaitingCall() { waitingCalls.fetch_add(1); }
+
+TWaitingCall::~TWaitingCall() { waitingCalls.fetch_sub(1); }
+#else
 int InterruptWaitDescriptor() { return wakeRead; }
 #endif

@@ -16,7 +16,19 @@ void InstallInterruptHandlers();
 // end of the session. A program that ends because of it exits with 128 + the number.
 int InterruptSignal();
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Held on the thread that installed the handlers, around a read or write that may wait (a pipe, a
+// console): a request to stop that comes while one is held cancels the call again and again until
+// it returns. A call that began in the instant after the last look at InterruptSignal, and so
+// after the handler's first cancel, cannot wait on.
+class TWaitingCall {
+public:
+    TWaitingCall();
+    ~TWaitingCall();
+    TWaitingCall(const TWaitingCall&) = delete;
+    TWaitingCall& operator=(const TWaitingCall&) = delete;
+};
+#else
 // Becomes readable once the program has been asked to stop, and stays so: a wait for input
 // (poll) that includes it cannot miss a request that came just before the wait began. -1 before
 // InstallInterruptHandlers.

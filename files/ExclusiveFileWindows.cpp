@@ -21,7 +21,7 @@ HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 bool IsDisk(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
 
-// What a call that was cancelled by a request to stop fails with, made before the call.
+// The reason of a call that a request to stop came before: that of a call it cancelled.
 std::string Aborted()
 {
     ::SetLastError(ERROR_OPERATION_ABORTED);

@@ -28,55 +28,26 @@ std::string Block(std::size_t spacing, unsigned seed)
     return block;
 }
 
-// One writer into a new file, fed blocks as the copy feeds it, and the rule's output for the same
-// input to compare with.
-class BlockWriterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        file.emplace(TExclusiveFile::CreateForWriting(path));
-        ASSERT_TRUE(*file);
-        writer.emplace(**file, BlockSize);
-        block.data = memory.data() + TBlockWriter::Room;
-    }
-
-    // Scans `input` as one block, spreads it where that is the way, and writes it.
-    TFileResult<void> Write(const std::string& input)
-    {
-        rule.Feed(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-        std::copy(input.begin(), input.end(), block.data);
-        block.length = input.size();
-        scanner.Scan(block.data, block.length, block.after);
-        TBlockWriter::Spread(block);
-        return writer->Write(block);
-    }
-
-    // Flushes and closes the file, which then holds what the rule gives.
-    void ExpectTheRulesOutput()
-    {
-        ASSERT_TRUE(writer->Flush());
-        ASSERT_TRUE((*file)->Close());
-        EXPECT_EQ(ReadFile(path), expected);
-    }
-
-    TTempDir dir;
-    const std::string path = dir.Path("out.pdf");
-    std::optional<TFileResult<TExclusiveFile>> file;
-    std::optional<TBlockWriter> writer;
-    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(TBlockWriter::Room + BlockSize);
-    TPatchBlock block;
-    std::string expected;
-    TDirectionPatch rule{[this](const std::uint8_t* data, std::size_t length) {
-        expected.append(reinterpret_cast<const char*>(data), length);
-    }};
-    TDirectionPatch scanner{[](const std::uint8_t*, std::size_t) {}};
-};
-
 // Blocks with no insertion, a few, some dozens, and hundreds, in turn through one writer, some of
 // them shorter than a page and so held back whole: every way of writing a block must give what
 // the rule gives.
-TEST_F(BlockWriterTest, EveryWayOfWritingABlockGivesTheRulesOutput)
+TEST(BlockWriter, EveryWayOfWritingABlockGivesTheRulesOutput)
 {
+    TTempDir dir;
+    const std::string path = dir.Path("out.pdf");
+    TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(path);
+    ASSERT_TRUE(file);
+
+    std::string expected;
+    TDirectionPatch rule([&](const std::uint8_t* data, std::size_t length) {
+        expected.append(reinterpret_cast<const char*>(data), length);
+    });
+    TDirectionPatch scanner([](const std::uint8_t*, std::size_t) {});
+    TBlockWriter writer(*file, BlockSize);
+    std::vector<std::uint8_t> memory(TBlockWriter::Room + BlockSize);
+    TPatchBlock block;
+    block.data = memory.data() + TBlockWriter::Room;
+
     unsigned seed = 0;
     const struct {
         std::size_t spacing, length;
@@ -85,12 +56,20 @@ TEST_F(BlockWriterTest, EveryWayOfWritingABlockGivesTheRulesOutput)
                   {2000, BlockSize}, {2000, 1000},      {21, BlockSize},   {20, 5000},
                   {0, BlockSize},    {90, BlockSize}};
     for (const auto [spacing, length] : blocks) {
-        ASSERT_TRUE(Write(Block(spacing, ++seed).substr(0, length)))
-            << "spacing " << spacing << ", length " << length;
+        const std::string input = Block(spacing, ++seed).substr(0, length);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+        rule.Feed(bytes, input.size());
+        std::copy(input.begin(), input.end(), block.data);
+        block.length = input.size();
+        scanner.Scan(block.data, block.length, block.after);
+        TBlockWriter::Spread(block);
+        ASSERT_TRUE(writer.Write(block)) << "spacing " << spacing << ", length " << length;
     }
+    ASSERT_TRUE(writer.Flush());
+    ASSERT_TRUE(file->Close());
     EXPECT_EQ(scanner.Insertions(), rule.Insertions());
     EXPECT_GT(rule.Insertions(), 1000);
-    ExpectTheRulesOutput();
+    EXPECT_EQ(ReadFile(path), expected);
 }
 
 } // namespace

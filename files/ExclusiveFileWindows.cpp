@@ -28,6 +28,16 @@ std::string Aborted()
     return SystemReason();
 }
 
+// Marks a call on a handle that may wait with `waiting`, then looks for a request to stop, in
+// that order (see TWaitingCall): false when one came, and the call is not to be made.
+bool MayProceed(bool waits, std::optional<TWaitingCall>& waiting)
+{
+    if (!waits)
+        return true;
+    waiting.emplace();
+    return InterruptSignal() == 0;
+}
+
 // On a handle opened for synchronous access, ReadFile and WriteFile at an offset move the file's
 // position too, so the positional calls put it back afterwards. This lock keeps a sequential call
 // on another thread from running in between and going on from the wrong place. Only calls on
@@ -280,11 +290,8 @@ TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
     DWORD got = 0;
     const std::unique_lock held = HoldPosition(Native(handle_));
     std::optional<TWaitingCall> waiting;
-    if (waits_) {
-        waiting.emplace();
-        if (InterruptSignal() != 0)
-            return Failed(Aborted());
-    }
+    if (!MayProceed(waits_, waiting))
+        return Failed(Aborted());
     if (!::ReadFile(Native(handle_), buffer, want, &got, nullptr)) {
         if (::GetLastError() == ERROR_BROKEN_PIPE)
             return std::size_t{0};
@@ -340,11 +347,8 @@ TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
         DWORD put = 0;
         const std::unique_lock held = HoldPosition(Native(handle_));
         std::optional<TWaitingCall> waiting;
-        if (waits_) {
-            waiting.emplace();
-            if (InterruptSignal() != 0)
-                return Failed(Aborted());
-        }
+        if (!MayProceed(waits_, waiting))
+            return Failed(Aborted());
         if (!::WriteFile(Native(handle_), next, want, &put, nullptr))
             return Failed();
         // A call that succeeded without writing leaves no error code of its own.

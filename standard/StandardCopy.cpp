@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "files/ExclusiveFile.h"
 #include "patch/CopyLoop.h"
 #include "patch/PatchCopy.h"
@@ -239,6 +243,18 @@ bool WorthPlanningBeside(const TExclusiveFile& input)
     return size && *size >= Long;
 }
 
+// Lets a thread beside the calling one take its memory where the calling thread does. glibc gives
+// such a thread an arena of its own, in heaps of bounded size; there, the large buffers that
+// libqpdf's plan of a large catalog value frees are not reused by its reading back as they are on
+// the calling thread, and the run's peak grows by about the size of the value (bench/README.md).
+// The copy on the calling thread hardly allocates, so the two threads do not contend for it.
+void ShareTheCallingThreadsArena()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // CopyWhileChecking, then the written output read back where it can be.
 void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                   const TStandardOptions& options, const TPatchServices& services,
@@ -274,6 +290,7 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
         // The copy goes on here from the start, the plan and its reading back beside it (on one
         // thread, so that libqpdf's memory freed by the plan serves the reading back again).
         TAppended appended;
+        ShareTheCallingThreadsArena();
         {
             TAside planning([&](const std::atomic<bool>& copyFailed) {
                 plan = work.Plan(input, options);

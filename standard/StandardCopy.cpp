@@ -244,10 +244,10 @@ bool WorthPlanningBeside(const TExclusiveFile& input)
 }
 
 // Lets a thread beside the calling one take its memory where the calling thread does. glibc gives
-// such a thread an arena of its own, in heaps of bounded size; there, the large buffers that
-// libqpdf's plan of a large catalog value frees are not reused by its reading back as they are on
-// the calling thread, and the run's peak grows by about the size of the value (bench/README.md).
-// The copy on the calling thread hardly allocates, so the two threads do not contend for it.
+// such a thread an arena of its own, and there the large buffers that libqpdf frees after planning
+// for a large catalog value are not reused by the reading back, as they are on the calling thread:
+// the run's peak grows by about the size of the value (bench/README.md). The copy on the calling
+// thread hardly allocates, so the two threads do not contend for the one arena.
 void ShareTheCallingThreadsArena()
 {
 #ifdef __GLIBC__

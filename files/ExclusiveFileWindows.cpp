@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -38,32 +37,15 @@ bool MayProceed(bool waits, std::optional<TWaitingCall>& waiting)
     return InterruptSignal() == 0;
 }
 
-// On a handle opened for synchronous access, ReadFile and WriteFile at an offset move the file's
-// position too, so the positional calls put it back afterwards. This lock keeps a sequential call
-// on another thread from running in between and going on from the wrong place. Only calls on
-// disk files take it: they never wait long.
-std::mutex PositionLock;
-
-std::unique_lock<std::mutex> HoldPosition(HANDLE handle)
+// A call at `offset`. On a handle opened for synchronous access the call still returns once it is
+// done; it moves the system's position of the file too, which the file's own position makes
+// irrelevant (see TExclusiveFile::Read).
+OVERLAPPED At(std::int64_t offset)
 {
-    return IsDisk(handle) ? std::unique_lock(PositionLock) : std::unique_lock<std::mutex>();
-}
-
-// Runs `call` with an OVERLAPPED that says `offset`, the file's position put back afterwards.
-// The failure's reason, or an empty text.
-template <typename Call> std::string AtOffset(HANDLE handle, std::int64_t offset, Call call)
-{
-    const std::lock_guard held(PositionLock);
-    LARGE_INTEGER here{}, none{};
-    if (!::SetFilePointerEx(handle, none, &here, FILE_CURRENT))
-        return SystemReason();
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    const std::string reason = call(at) ? std::string() : SystemReason();
-    if (!::SetFilePointerEx(handle, here, nullptr, FILE_BEGIN))
-        return SystemReason();
-    return reason;
+    return at;
 }
 
 bool IsFolder(HANDLE handle)
@@ -284,11 +266,20 @@ TFileResult<std::int64_t> TExclusiveFile::Size() const
     return static_cast<std::int64_t>(size.QuadPart);
 }
 
+// A disk file opened by name keeps its own position, which Read and Write go on from by offset:
+// calls at an offset on another thread then need no lock to leave it alone, and calls on other
+// files never wait for them. A stream's position is the system's, shared with the program that
+// handed the stream over, and pipes and consoles have none.
 TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 {
+    if (!stream_ && !waits_) {
+        TFileResult<std::size_t> got = ReadAt(position_, buffer, length);
+        if (got)
+            position_ += static_cast<std::int64_t>(*got);
+        return got;
+    }
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
-    const std::unique_lock held = HoldPosition(Native(handle_));
     std::optional<TWaitingCall> waiting;
     if (!MayProceed(waits_, waiting))
         return Failed(Aborted());
@@ -305,12 +296,10 @@ TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffe
 {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
-    const std::string reason = AtOffset(Native(handle_), offset, [&](OVERLAPPED& at) {
-        return ::ReadFile(Native(handle_), buffer, want, &got, &at) ||
-               ::GetLastError() == ERROR_HANDLE_EOF;
-    });
-    if (!reason.empty())
-        return Failed(reason);
+    OVERLAPPED at = At(offset);
+    if (!::ReadFile(Native(handle_), buffer, want, &got, &at) &&
+        ::GetLastError() != ERROR_HANDLE_EOF)
+        return Failed();
     return std::size_t{got};
 }
 
@@ -320,11 +309,9 @@ TFileResult<void> TExclusiveFile::WriteAt(std::int64_t offset, const void* data,
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
-        const std::string reason = AtOffset(Native(handle_), offset, [&](OVERLAPPED& at) {
-            return ::WriteFile(Native(handle_), next, want, &put, &at);
-        });
-        if (!reason.empty())
-            return Failed(reason);
+        OVERLAPPED at = At(offset);
+        if (!::WriteFile(Native(handle_), next, want, &put, &at))
+            return Failed();
         if (put == 0)
             return Failed(SystemReason(EIO));
         next += put;
@@ -341,11 +328,16 @@ TFileResult<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
 
 TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
 {
+    if (!stream_ && !waits_) {
+        TFileResult<void> written = WriteAt(position_, data, length);
+        if (written)
+            position_ += static_cast<std::int64_t>(length);
+        return written;
+    }
     auto* next = static_cast<const unsigned char*>(data);
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
-        const std::unique_lock held = HoldPosition(Native(handle_));
         std::optional<TWaitingCall> waiting;
         if (!MayProceed(waits_, waiting))
             return Failed(Aborted());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <windows.h>
+#include <winternl.h>
 
 #include "files/Interruption.h"
 #include "files/WidePath.h"
@@ -37,15 +38,41 @@ bool MayProceed(bool waits, std::optional<TWaitingCall>& waiting)
     return InterruptSignal() == 0;
 }
 
-// A call at `offset`. On a handle opened for synchronous access the call still returns once it is
+// Reads and writes at an offset go through the system's own calls beneath ReadFile and WriteFile
+// (declared in the driver kit, exported by ntdll.dll). Given an OVERLAPPED for its offset,
+// ReadFile also names it as the context of a completion, which costs Wine a round trip to its
+// server on every call. On a handle opened for synchronous access the call returns once it is
 // done; it moves the system's position of the file too, which the file's own position makes
 // irrelevant (see TExclusiveFile::Read).
-OVERLAPPED At(std::int64_t offset)
+extern "C" {
+NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
+                          PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                          PLARGE_INTEGER offset, PULONG key);
+NTSTATUS NTAPI NtWriteFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
+                           PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                           PLARGE_INTEGER offset, PULONG key);
+}
+
+constexpr NTSTATUS EndOfFile = static_cast<NTSTATUS>(0xC0000011); // STATUS_END_OF_FILE
+
+// The count a call at `offset` moved, or nothing with the reason in GetLastError.
+template <typename Call>
+std::optional<std::size_t> AtOffset(Call call, HANDLE handle, void* data, std::size_t length,
+                                    std::int64_t offset)
 {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    return at;
+    IO_STATUS_BLOCK status{};
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    const NTSTATUS result =
+        call(handle, nullptr, nullptr, nullptr, &status, data,
+             static_cast<ULONG>(std::min<std::size_t>(length, 1u << 30)), &at, nullptr);
+    if (result == EndOfFile)
+        return std::size_t{0};
+    if (result < 0) {
+        ::SetLastError(::RtlNtStatusToDosError(result));
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(status.Information);
 }
 
 bool IsFolder(HANDLE handle)
@@ -294,29 +321,26 @@ TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
                                                 std::size_t length)
 {
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-    DWORD got = 0;
-    OVERLAPPED at = At(offset);
-    if (!::ReadFile(Native(handle_), buffer, want, &got, &at) &&
-        ::GetLastError() != ERROR_HANDLE_EOF)
+    const std::optional<std::size_t> got =
+        AtOffset(NtReadFile, Native(handle_), buffer, length, offset);
+    if (!got)
         return Failed();
-    return std::size_t{got};
+    return *got;
 }
 
 TFileResult<void> TExclusiveFile::WriteAt(std::int64_t offset, const void* data, std::size_t length)
 {
-    auto* next = static_cast<const unsigned char*>(data);
+    auto* next = static_cast<unsigned char*>(const_cast<void*>(data)); // the call only reads it
     while (length > 0) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-        DWORD put = 0;
-        OVERLAPPED at = At(offset);
-        if (!::WriteFile(Native(handle_), next, want, &put, &at))
+        const std::optional<std::size_t> put =
+            AtOffset(NtWriteFile, Native(handle_), next, length, offset);
+        if (!put)
             return Failed();
-        if (put == 0)
+        if (*put == 0)
             return Failed(SystemReason(EIO));
-        next += put;
-        offset += put;
-        length -= put;
+        next += *put;
+        offset += static_cast<std::int64_t>(*put);
+        length -= *put;
     }
     return {};
 }

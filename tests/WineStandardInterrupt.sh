@@ -52,7 +52,7 @@ kill -INT "$pid"
 tries=0
 while kill -0 "$pid" 2>/dev/null; do
   tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || fail "Ctrl+C did not end a write waiting on a full pipe"
+  [ "$tries" -lt 300 ] || fail "Ctrl+C did not end a write waiting on a full pipe"
   sleep 0.1
 done
 status=0

@@ -8,7 +8,7 @@
 TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
     : handle_(std::exchange(other.handle_, NoHandle)), name_(std::move(other.name_)),
       failing_(other.failing_), stream_(other.stream_), waits_(other.waits_),
-      writeBack_(other.writeBack_)
+      position_(other.position_), writeBack_(other.writeBack_)
 {
 }
 
@@ -21,6 +21,7 @@ TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept
         failing_ = other.failing_;
         stream_ = other.stream_;
         waits_ = other.waits_;
+        position_ = other.position_;
         writeBack_ = other.writeBack_;
     }
     return *this;

@@ -136,7 +136,8 @@ private:
     std::string name_;
     TFileStep failing_; // what a failure of this file is: Read for an input, Write for an output
     bool stream_ = false;
-    bool waits_ = false; // a pipe, FIFO, console or device, whose reads and writes may wait
+    bool waits_ = false;        // a pipe, FIFO, console or device, whose reads and writes may wait
+    std::int64_t position_ = 0; // where Read and Write go on in a disk file on Windows
 
     // An output that was emptied has its write-back started as it grows (on Linux).
     struct TWriteBack {

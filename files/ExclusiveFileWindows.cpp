@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <utility>
 
 #include <windows.h>
+#include <winternl.h>
 
 #include "files/Interruption.h"
 #include "files/WidePath.h"
@@ -38,32 +38,41 @@ bool MayProceed(bool waits, std::optional<TWaitingCall>& waiting)
     return InterruptSignal() == 0;
 }
 
-// On a handle opened for synchronous access, ReadFile and WriteFile at an offset move the file's
-// position too, so the positional calls put it back afterwards. This lock keeps a sequential call
-// on another thread from running in between and going on from the wrong place. Only calls on
-// disk files take it: they never wait long.
-std::mutex PositionLock;
-
-std::unique_lock<std::mutex> HoldPosition(HANDLE handle)
-{
-    return IsDisk(handle) ? std::unique_lock(PositionLock) : std::unique_lock<std::mutex>();
+// Reads and writes at an offset go through the system's own calls beneath ReadFile and WriteFile
+// (declared in the driver kit, exported by ntdll.dll). Given an OVERLAPPED for its offset,
+// ReadFile also names it as the context of a completion, which costs Wine a round trip to its
+// server on every call. On a handle opened for synchronous access the call returns once it is
+// done; it moves the system's position of the file too, which the file's own position makes
+// irrelevant (see TExclusiveFile::Read).
+extern "C" {
+NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
+                          PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                          PLARGE_INTEGER offset, PULONG key);
+NTSTATUS NTAPI NtWriteFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
+                           PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                           PLARGE_INTEGER offset, PULONG key);
 }
 
-// Runs `call` with an OVERLAPPED that says `offset`, the file's position put back afterwards.
-// The failure's reason, or an empty text.
-template <typename Call> std::string AtOffset(HANDLE handle, std::int64_t offset, Call call)
+constexpr NTSTATUS EndOfFile = static_cast<NTSTATUS>(0xC0000011); // STATUS_END_OF_FILE
+
+// The count a call at `offset` moved, or nothing with the reason in GetLastError.
+template <typename Call>
+std::optional<std::size_t> AtOffset(Call call, HANDLE handle, void* data, std::size_t length,
+                                    std::int64_t offset)
 {
-    const std::lock_guard held(PositionLock);
-    LARGE_INTEGER here{}, none{};
-    if (!::SetFilePointerEx(handle, none, &here, FILE_CURRENT))
-        return SystemReason();
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    const std::string reason = call(at) ? std::string() : SystemReason();
-    if (!::SetFilePointerEx(handle, here, nullptr, FILE_BEGIN))
-        return SystemReason();
-    return reason;
+    IO_STATUS_BLOCK status{};
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    const NTSTATUS result =
+        call(handle, nullptr, nullptr, nullptr, &status, data,
+             static_cast<ULONG>(std::min<std::size_t>(length, 1u << 30)), &at, nullptr);
+    if (result == EndOfFile)
+        return std::size_t{0};
+    if (result < 0) {
+        ::SetLastError(::RtlNtStatusToDosError(result));
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(status.Information);
 }
 
 bool IsFolder(HANDLE handle)
@@ -284,11 +293,20 @@ TFileResult<std::int64_t> TExclusiveFile::Size() const
     return static_cast<std::int64_t>(size.QuadPart);
 }
 
+// A disk file opened by name keeps its own position, which Read and Write go on from by offset:
+// calls at an offset on another thread then need no lock to leave it alone, and calls on other
+// files never wait for them. A stream's position is the system's, shared with the program that
+// handed the stream over, and pipes and consoles have none.
 TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 {
+    if (!stream_ && !waits_) {
+        TFileResult<std::size_t> got = ReadAt(position_, buffer, length);
+        if (got)
+            position_ += static_cast<std::int64_t>(*got);
+        return got;
+    }
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
-    const std::unique_lock held = HoldPosition(Native(handle_));
     std::optional<TWaitingCall> waiting;
     if (!MayProceed(waits_, waiting))
         return Failed(Aborted());
@@ -303,33 +321,26 @@ TFileResult<std::size_t> TExclusiveFile::Read(void* buffer, std::size_t length)
 TFileResult<std::size_t> TExclusiveFile::ReadAt(std::int64_t offset, void* buffer,
                                                 std::size_t length)
 {
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-    DWORD got = 0;
-    const std::string reason = AtOffset(Native(handle_), offset, [&](OVERLAPPED& at) {
-        return ::ReadFile(Native(handle_), buffer, want, &got, &at) ||
-               ::GetLastError() == ERROR_HANDLE_EOF;
-    });
-    if (!reason.empty())
-        return Failed(reason);
-    return std::size_t{got};
+    const std::optional<std::size_t> got =
+        AtOffset(NtReadFile, Native(handle_), buffer, length, offset);
+    if (!got)
+        return Failed();
+    return *got;
 }
 
 TFileResult<void> TExclusiveFile::WriteAt(std::int64_t offset, const void* data, std::size_t length)
 {
-    auto* next = static_cast<const unsigned char*>(data);
+    auto* next = static_cast<unsigned char*>(const_cast<void*>(data)); // the call only reads it
     while (length > 0) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-        DWORD put = 0;
-        const std::string reason = AtOffset(Native(handle_), offset, [&](OVERLAPPED& at) {
-            return ::WriteFile(Native(handle_), next, want, &put, &at);
-        });
-        if (!reason.empty())
-            return Failed(reason);
-        if (put == 0)
+        const std::optional<std::size_t> put =
+            AtOffset(NtWriteFile, Native(handle_), next, length, offset);
+        if (!put)
+            return Failed();
+        if (*put == 0)
             return Failed(SystemReason(EIO));
-        next += put;
-        offset += put;
-        length -= put;
+        next += *put;
+        offset += static_cast<std::int64_t>(*put);
+        length -= *put;
     }
     return {};
 }
@@ -341,11 +352,16 @@ TFileResult<std::size_t> TExclusiveFile::CopyFrom(TExclusiveFile&, std::size_t)
 
 TFileResult<void> TExclusiveFile::Write(const void* data, std::size_t length)
 {
+    if (!stream_ && !waits_) {
+        TFileResult<void> written = WriteAt(position_, data, length);
+        if (written)
+            position_ += static_cast<std::int64_t>(length);
+        return written;
+    }
     auto* next = static_cast<const unsigned char*>(data);
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
         DWORD put = 0;
-        const std::unique_lock held = HoldPosition(Native(handle_));
         std::optional<TWaitingCall> waiting;
         if (!MayProceed(waits_, waiting))
             return Failed(Aborted());

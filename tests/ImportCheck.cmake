@@ -2,8 +2,8 @@
 # runs from a folder or a zip without anything installed beside it.
 # cmake -DOBJDUMP=... -DPROGRAM=... -P ImportCheck.cmake
 cmake_minimum_required(VERSION 3.25)
-set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
-           oleaut32.dll shell32.dll user32.dll windowscodecs.dll)
+set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ntdll.dll
+           ole32.dll oleaut32.dll shell32.dll user32.dll windowscodecs.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "objdump cannot read ${PROGRAM}")

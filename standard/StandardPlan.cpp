@@ -25,10 +25,13 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
     WithLibraryFailures(input.Name(), outcome, [&] {
         std::unique_ptr<QPDF> pdf = OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size),
                                                     options.password, outcome);
-        TCatalogRevision catalog(*pdf, options);
+        // What libqpdf warned of while it read the cross-reference and the trailer.
+        const std::size_t opening = pdf->numWarnings();
+        TCatalogRevision catalog(*pdf, options, input, *size, HeaderOffset(input));
         std::vector<TRevisionObject> objects = catalog.Objects(plan);
-        const std::vector<std::string> others = RefuseDamage(
-            *pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(), outcome);
+        const std::vector<std::string> others =
+            RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
+                         outcome, opening);
         if (!others.empty())
             plan.warnings.push_back(
                 WithCount(others.size() == 1 ? EarlierWarnings.one : EarlierWarnings.many,

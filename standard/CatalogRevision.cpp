@@ -141,13 +141,12 @@ TRevisionObject TCatalogRevision::Revised(QPDFObjectHandle original, const TText
     // What libqpdf will read back leaves out what it cannot resolve, as it does here.
     plan.objects.push_back({number, generation, TextDigest(text(TStringCipher()))});
     const TStringCipher cipher(pdf_, number, generation);
-    const TWrittenAt at = FindWritten(pdf_, input_, size_, header_, original.getObjGen());
-    return {number, generation,
-            WrittenDictionaryText(at, changes, cipher,
-                                  original.getObjGen() == root_.getObjGen()
-                                      ? N_("%s: its catalog cannot be read as the file writes it")
-                                      : N_("%s: its viewer preferences cannot be read as the "
-                                           "file writes them"))};
+    const std::string refusal =
+        original.getObjGen() == root_.getObjGen()
+            ? N_("%s: its catalog cannot be read as the file writes it")
+            : N_("%s: its viewer preferences cannot be read as the file writes them");
+    const TWrittenAt at = FindWritten(pdf_, input_, size_, header_, original.getObjGen(), refusal);
+    return {number, generation, WrittenDictionaryText(at, changes, cipher, refusal)};
 }
 
 void TCatalogRevision::Refuse(TRefusal kind, const std::string& why) const

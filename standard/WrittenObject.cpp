@@ -166,12 +166,9 @@ private:
 } // namespace
 
 TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
-                       QPDFObjGen object)
+                       QPDFObjGen object, const std::string& refusal)
 {
     const std::string name = pdf.getFilename();
-    const std::string refusal = N_("%s: the cross-reference gives no place that holds object ") +
-                                std::to_string(object.getObj()) + " " +
-                                std::to_string(object.getGen());
     const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
     const auto entry = table.find(object);
     if (entry == table.end())

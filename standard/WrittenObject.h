@@ -24,10 +24,10 @@ struct TWrittenAt {
 };
 
 // The place of object `object` of `pdf`, open on the first `size` bytes of `input`, whose offsets
-// count from `header`. Raises EStandardRefusal (damaged) when the cross-reference gives no place
-// that holds the object.
+// count from `header`. Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the
+// file) when the cross-reference gives no place that holds the object.
 TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
-                       QPDFObjGen object);
+                       QPDFObjGen object, const std::string& refusal);
 
 // What becomes of a dictionary's entries: `values` replace or add whole entries; the entry
 // `insideKey`, when it holds a dictionary, gets `inside` made in it, and otherwise (absent, null,

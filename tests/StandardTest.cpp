@@ -160,6 +160,13 @@ protected:
         return path;
     }
 
+    // `pdf` written as NAME.pdf, and velmoria-cli --standard run on it into out.pdf.
+    TProgramResult RunStandard(const std::string& name, const std::string& pdf)
+    {
+        WriteFile(Path(name + ".pdf"), pdf);
+        return RunProgram({Cli, "--standard", Path(name + ".pdf"), Path("out.pdf")});
+    }
+
     void WritePasswordFile(const std::string& password)
     {
         WriteFile(Path("password"), password + "\n");
@@ -294,6 +301,10 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     WriteFile(Path("page-preferences.pdf"), SmallPdf("/ViewerPreferences 3 0 R"));
     WriteFile(Path("catalog-preferences.pdf"), SmallPdf("/ViewerPreferences 1 0 R"));
     WriteFile(Path("catalog-twice.pdf"), SmallPdf(Direct + " /Lang (en)"));
+    auto standard = [this](const std::string& name) {
+        return std::vector<std::string>{Cli, "--standard", Path(name), Path("out.pdf")};
+    };
+    const std::string repaired = " is damaged (libqpdf had to repair it); nothing was written:\n  ";
 
     const struct {
         std::vector<std::string> args;
@@ -314,20 +325,16 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
          Path("generation.pdf") + ": the update cannot be written: a cross-reference table "
                                   "cannot give object 1 its generation 70000 (at most 65535); "
                                   "nothing was written."},
-        {{Cli, "--standard", Path("xref-cut.pdf"), Path("out.pdf")},
-         Path("xref-cut.pdf") + " is damaged (libqpdf had to repair it); nothing was written:\n  "},
-        {{Cli, "--standard", Path("xref-long.pdf"), Path("out.pdf")},
-         Path("xref-long.pdf") +
-             " is damaged (libqpdf had to repair it); nothing was written:\n  "},
-        {{Cli, "--standard", Path("xref-id.pdf"), Path("out.pdf")},
-         Path("xref-id.pdf") + " is damaged (libqpdf had to repair it); nothing was written:\n  "},
-        {{Cli, "--standard", Path("page-preferences.pdf"), Path("out.pdf")},
+        {standard("xref-cut.pdf"), Path("xref-cut.pdf") + repaired},
+        {standard("xref-long.pdf"), Path("xref-long.pdf") + repaired},
+        {standard("xref-id.pdf"), Path("xref-id.pdf") + repaired},
+        {standard("page-preferences.pdf"),
          Path("page-preferences.pdf") + " has viewer preferences that are not a dictionary of "
                                         "their own (they are another object, such as a page); "
                                         "nothing was written."},
-        {{Cli, "--standard", Path("catalog-preferences.pdf"), Path("out.pdf")},
+        {standard("catalog-preferences.pdf"),
          Path("catalog-preferences.pdf") + " has viewer preferences that are not a dictionary"},
-        {{Cli, "--standard", Path("catalog-twice.pdf"), Path("out.pdf")},
+        {standard("catalog-twice.pdf"),
          Path("catalog-twice.pdf") +
              ": its catalog cannot be read as the file writes it; nothing was written."},
     };
@@ -607,8 +614,7 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string in = Path(std::string(c.name) + ".pdf"), out = Path("out.pdf");
-        WriteFile(in, c.pdf);
-        const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+        const TProgramResult result = RunStandard(c.name, c.pdf);
         ASSERT_EQ(result.status, 0) << result.err;
         std::string note = c.note;
         for (std::size_t at; (at = note.find("{in}")) != std::string::npos;)
@@ -671,8 +677,7 @@ TEST_F(StandardTest, CatalogAndTrailerEntriesAreKeptAsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string in = Path(std::string(c.name) + ".pdf"), out = Path("out.pdf");
-        WriteFile(in, c.pdf);
-        const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+        const TProgramResult result = RunStandard(c.name, c.pdf);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string revision = ReadFile(out).substr(c.pdf.size());
         for (const std::string& entry : c.written)

@@ -51,7 +51,7 @@ bool IsSigned(QPDFObjectHandle root)
 
 } // namespace
 
-std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
+std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
 {
     root_ = pdf_.getTrailer().getKey("/Root");
     if (!root_.isIndirect() || !root_.isDictionary())
@@ -85,7 +85,7 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
         plan.changes +=
             std::string(plan.changes.empty() ? "" : " ") + "/PageLayout /" + options_.layout;
 
-    std::vector<TRevisionObject> objects;
+    std::vector<TWrittenObject> objects;
     std::map<std::string, std::string> catalog;
     if (!laidOut)
         catalog["/PageLayout"] = "/" + options_.layout;
@@ -133,20 +133,23 @@ std::vector<QPDFObjGen> TCatalogRevision::Vital() const
     return vital;
 }
 
-TRevisionObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextFor& text,
-                                          const TDictionaryChanges& changes,
-                                          TStandardPlan& plan) const
+TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextFor& text,
+                                         const TDictionaryChanges& changes,
+                                         TStandardPlan& plan) const
 {
     const int number = original.getObjectID(), generation = original.getGeneration();
     // What libqpdf will read back leaves out what it cannot resolve, as it does here.
     plan.objects.push_back({number, generation, TextDigest(text(TStringCipher()))});
-    const TStringCipher cipher(pdf_, number, generation);
     const std::string refusal =
         original.getObjGen() == root_.getObjGen()
             ? N_("%s: its catalog cannot be read as the file writes it")
             : N_("%s: its viewer preferences cannot be read as the file writes them");
-    const TWrittenAt at = FindWritten(pdf_, input_, size_, header_, original.getObjGen(), refusal);
-    return {number, generation, WrittenDictionaryText(at, changes, cipher, refusal)};
+    return {number,
+            generation,
+            FindWritten(pdf_, input_, size_, header_, original.getObjGen(), refusal),
+            changes,
+            TStringCipher(pdf_, number, generation),
+            refusal};
 }
 
 void TCatalogRevision::Refuse(TRefusal kind, const std::string& why) const

@@ -28,13 +28,13 @@ public:
     {
     }
 
-    // The objects of the revision, as written; none when the catalog already says everything
-    // asked. plan.objects gets what a reader must see of them, plan.changes what they set, and
-    // plan.warnings what the user should know. Raises EStandardRefusal for a catalog or viewer
-    // preferences that are no dictionary (or preferences that are another object: a page, the
-    // catalog), for one whose bytes cannot be copied as written, and for a file certified to
-    // allow no change.
-    std::vector<TRevisionObject> Objects(TStandardPlan& plan);
+    // The objects of the revision, to be written (see TWrittenObject); none when the catalog
+    // already says everything asked. plan.objects gets what a reader must see of them, plan.changes
+    // what they set, and plan.warnings what the user should know. Raises EStandardRefusal for a
+    // catalog or viewer preferences that are no dictionary (or preferences that are another object:
+    // a page, the catalog), for one whose bytes cannot be copied as written, and for a file
+    // certified to allow no change.
+    std::vector<TWrittenObject> Objects(TStandardPlan& plan);
 
     // What the update stands on: the catalog and its preferences, and the encryption dictionary.
     std::vector<QPDFObjGen> Vital() const;
@@ -46,8 +46,8 @@ private:
 
     // `original` with `changes` made to its bytes; `text` gives the same as libqpdf reads it, for
     // what reading back must find.
-    TRevisionObject Revised(QPDFObjectHandle original, const TTextFor& text,
-                            const TDictionaryChanges& changes, TStandardPlan& plan) const;
+    TWrittenObject Revised(QPDFObjectHandle original, const TTextFor& text,
+                           const TDictionaryChanges& changes, TStandardPlan& plan) const;
 
     QPDF& pdf_;
     const TStandardOptions& options_;

@@ -28,7 +28,7 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
         // What libqpdf warned of while it read the cross-reference and the trailer.
         const std::size_t opening = pdf->numWarnings();
         TCatalogRevision catalog(*pdf, options, input, *size, HeaderOffset(input));
-        std::vector<TRevisionObject> objects = catalog.Objects(plan);
+        std::vector<TWrittenObject> objects = catalog.Objects(plan);
         const std::vector<std::string> others =
             RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
                          outcome, opening);
@@ -45,9 +45,13 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
         // What libqpdf keeps of a parse (a large catalog, and room for it) goes before the
         // revision is put together.
         pdf.reset();
+        std::vector<TRevisionObject> revised;
+        for (const TWrittenObject& object : objects)
+            revised.push_back(object.Revised());
+        objects.clear();
         try {
             plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
-                                          std::move(objects), last.kind, trailer);
+                                          std::move(revised), last.kind, trailer);
         } catch (const EPatchError& failure) {
             throw EStandardRefusal(TRefusal::Unwritable, input.Name(),
                                    N_("%s: the update cannot be written") + std::string(": ") +

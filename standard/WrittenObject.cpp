@@ -1,6 +1,7 @@
 #include "standard/WrittenObject.h"
 
 #include <deque>
+#include <memory>
 
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
@@ -34,7 +35,7 @@ public:
                    std::string refusal)
         : source_(std::move(source)), cipher_(cipher), refusal_(std::move(refusal))
     {
-        tokenizer_.allowEOF();
+        NewTokenizer();
     }
 
     TToken Next()
@@ -147,7 +148,10 @@ public:
 private:
     TToken Read()
     {
-        TToken token = tokenizer_.readToken(source_, "", true);
+        TToken token = tokenizer_->readToken(source_, "", true);
+        // The tokenizer keeps its room for a token (twice its size) until it is let go.
+        if (token.getRawValue().size() > 64 * 1024)
+            NewTokenizer();
         const auto type = token.getType();
         if (type == QPDFTokenizer::tt_bad || type == QPDFTokenizer::tt_eof ||
             type == QPDFTokenizer::tt_brace_open || type == QPDFTokenizer::tt_brace_close ||
@@ -156,10 +160,16 @@ private:
         return token;
     }
 
+    void NewTokenizer()
+    {
+        tokenizer_ = std::make_unique<QPDFTokenizer>();
+        tokenizer_->allowEOF();
+    }
+
     std::shared_ptr<InputSource> source_;
     const TStringCipher* cipher_;
     std::string refusal_;
-    QPDFTokenizer tokenizer_;
+    std::unique_ptr<QPDFTokenizer> tokenizer_;
     std::deque<TToken> ahead_;
 };
 

@@ -10,10 +10,11 @@
 #include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 
+#include "standard/RevisionWriter.h"
+#include "standard/StringCipher.h"
 #include "standard/TextPieces.h"
 
 class TExclusiveFile;
-class TStringCipher;
 
 // Where a file writes an object's value: a source placed at its first byte, in the file itself or
 // in the decoded data of the object stream that holds it.
@@ -52,3 +53,20 @@ TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges
 std::map<std::string, std::string> WrittenEntries(std::shared_ptr<InputSource> source,
                                                   const std::set<std::string>& keys,
                                                   const std::string& refusal);
+
+// An object of a revision before its text is made: where the file writes it, what changes, and
+// how its packed strings are encrypted. The text is made once libqpdf has let go of what it read
+// (a large catalog is then held by one of them at a time).
+struct TWrittenObject {
+    int number = 0;
+    int generation = 0;
+    TWrittenAt at;
+    TDictionaryChanges changes;
+    TStringCipher cipher;
+    std::string refusal; // see WrittenDictionaryText
+
+    TRevisionObject Revised() const
+    {
+        return {number, generation, WrittenDictionaryText(at, changes, cipher, refusal)};
+    }
+};

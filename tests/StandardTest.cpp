@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -297,10 +298,15 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
               }));
     WriteFile(Path("xref-id.pdf"), withXref("/ID [<0123456789ABCDEF0123456789ABCDEF> "
                                             "<0123456789)BCDEF0123456789ABCDEF>]"));
-    // Viewer preferences that are a page, or the catalog itself; a catalog with a key twice.
+    // Viewer preferences that are a page, or the catalog itself; a catalog with a key twice; a
+    // catalog whose place in its object stream is another object's (libqpdf finds it by number).
     WriteFile(Path("page-preferences.pdf"), SmallPdf("/ViewerPreferences 3 0 R"));
     WriteFile(Path("catalog-preferences.pdf"), SmallPdf("/ViewerPreferences 1 0 R"));
     WriteFile(Path("catalog-twice.pdf"), SmallPdf(Direct + " /Lang (en)"));
+    WriteFile(Path("catalog-elsewhere.pdf"), XrefStreamData(packed, [](std::string rows) {
+                  std::swap(rows[1 * 4 + 3], rows[2 * 4 + 3]); // the indexes of objects 1 and 2
+                  return rows;
+              }));
     auto standard = [this](const std::string& name) {
         return std::vector<std::string>{Cli, "--standard", Path(name), Path("out.pdf")};
     };
@@ -334,8 +340,9 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
                                         "nothing was written."},
         {standard("catalog-preferences.pdf"),
          Path("catalog-preferences.pdf") + " has viewer preferences that are not a dictionary"},
-        {standard("catalog-twice.pdf"),
-         Path("catalog-twice.pdf") +
+        {standard("catalog-twice.pdf"), Path("catalog-twice.pdf") + repaired},
+        {standard("catalog-elsewhere.pdf"),
+         Path("catalog-elsewhere.pdf") +
              ": its catalog cannot be read as the file writes it; nothing was written."},
     };
     // An existing output keeps its bytes; a new one, made while the file was planned, is gone.

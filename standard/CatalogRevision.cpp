@@ -27,6 +27,21 @@ bool ForbidsChanges(QPDFObjectHandle root)
     return false;
 }
 
+// Viewer preferences that are an object of another kind (a page, the page tree, the catalog itself,
+// the document information or the encryption dictionary): /Direction written there would change
+// that object, and no reader would see it as a preference.
+bool IsAnotherObject(QPDFObjectHandle preferences, QPDFObjectHandle root, QPDFObjectHandle trailer)
+{
+    if (!preferences.isIndirect())
+        return false;
+    for (QPDFObjectHandle other : {root, trailer.getKey("/Info"), trailer.getKey("/Encrypt")})
+        if (other.isIndirect() && other.getObjGen() == preferences.getObjGen())
+            return true;
+    QPDFObjectHandle type = preferences.getKey("/Type");
+    return (!type.isNull() && !type.isNameAndEquals("/ViewerPreferences")) ||
+           preferences.hasKey("/Parent") || preferences.hasKey("/Kids");
+}
+
 bool IsSigned(QPDFObjectHandle root)
 {
     QPDFObjectHandle flags = Entry(Entry(root, "/AcroForm"), "/SigFlags");
@@ -36,7 +51,7 @@ bool IsSigned(QPDFObjectHandle root)
 
 } // namespace
 
-std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
+std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
 {
     root_ = pdf_.getTrailer().getKey("/Root");
     if (!root_.isIndirect() || !root_.isDictionary())
@@ -47,6 +62,9 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
     const bool dangling = preferences.isIndirect() && preferences.isNull();
     if (!preferences.isNull() && !preferences.isDictionary())
         Refuse(TRefusal::Damaged, N_("%s has viewer preferences that are not a dictionary"));
+    if (!dangling && IsAnotherObject(preferences, root_, pdf_.getTrailer()))
+        Refuse(TRefusal::Damaged, N_("%s has viewer preferences that are not a dictionary of "
+                                     "their own (they are another object, such as a page)"));
     if (ForbidsChanges(root_))
         Refuse(TRefusal::Certified, N_("%s is certified to allow no change at all (DocMDP /P 1)"));
     if (IsSigned(root_))
@@ -67,35 +85,33 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
         plan.changes +=
             std::string(plan.changes.empty() ? "" : " ") + "/PageLayout /" + options_.layout;
 
-    std::vector<TRevisionObject> objects;
+    std::vector<TWrittenObject> objects;
     std::map<std::string, std::string> catalog;
     if (!laidOut)
         catalog["/PageLayout"] = "/" + options_.layout;
-    if (!rightToLeft) {
-        const std::map<std::string, std::string> merged = {{"/Direction", "/R2L"}};
-        if (preferences.isIndirect() && !dangling) {
-            objects.push_back(Revised(
-                preferences,
-                [&](const TStringCipher& cipher) {
-                    return ChangedDictionaryText(preferences, merged, cipher);
-                },
-                plan));
-        } else {
-            QPDFObjectHandle inside =
-                preferences.isDictionary() ? preferences : QPDFObjectHandle::newDictionary();
-            auto text = [inside, merged](const TStringCipher& cipher) {
-                return ChangedDictionaryText(inside, merged, cipher);
-            };
-            objects.push_back(Revised(
-                root_,
-                [&](const TStringCipher& cipher) {
-                    std::map<std::string, std::string> changes = catalog;
-                    changes["/ViewerPreferences"] = text(cipher).Joined();
-                    return ChangedDictionaryText(root_, changes, cipher);
-                },
-                plan));
-            return objects;
-        }
+    const std::map<std::string, std::string> merged = {{"/Direction", "/R2L"}};
+    if (!rightToLeft && preferences.isIndirect() && !dangling) {
+        objects.push_back(Revised(
+            preferences,
+            [&](const TStringCipher& cipher) {
+                return ChangedDictionaryText(preferences, merged, cipher);
+            },
+            {merged, "", {}}, plan));
+    } else if (!rightToLeft) {
+        // Preferences in the catalog, none, or a reference to no object: a dictionary in the
+        // catalog then.
+        QPDFObjectHandle inside =
+            preferences.isDictionary() ? preferences : QPDFObjectHandle::newDictionary();
+        objects.push_back(Revised(
+            root_,
+            [&](const TStringCipher& cipher) {
+                std::map<std::string, std::string> changes = catalog;
+                changes["/ViewerPreferences"] =
+                    ChangedDictionaryText(inside, merged, cipher).Joined();
+                return ChangedDictionaryText(root_, changes, cipher);
+            },
+            {catalog, "/ViewerPreferences", merged}, plan));
+        return objects;
     }
     if (!catalog.empty())
         objects.push_back(Revised(
@@ -103,7 +119,7 @@ std::vector<TRevisionObject> TCatalogRevision::Objects(TStandardPlan& plan)
             [&](const TStringCipher& cipher) {
                 return ChangedDictionaryText(root_, catalog, cipher);
             },
-            plan));
+            {catalog, "", {}}, plan));
     return objects;
 }
 
@@ -117,17 +133,23 @@ std::vector<QPDFObjGen> TCatalogRevision::Vital() const
     return vital;
 }
 
-TRevisionObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextFor& text,
-                                          TStandardPlan& plan) const
+TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextFor& text,
+                                         const TDictionaryChanges& changes,
+                                         TStandardPlan& plan) const
 {
     const int number = original.getObjectID(), generation = original.getGeneration();
-    const TStringCipher cipher(pdf_, number, generation);
-    TRevisionObject written{number, generation, text(cipher)};
-    // Digested where it stands, never copied: a catalog may be large.
-    const std::string digest =
-        cipher.Plain() ? TextDigest(written.value) : TextDigest(text(TStringCipher()));
-    plan.objects.push_back({number, generation, digest});
-    return written;
+    // What libqpdf will read back leaves out what it cannot resolve, as it does here.
+    plan.objects.push_back({number, generation, TextDigest(text(TStringCipher()))});
+    const std::string refusal =
+        original.getObjGen() == root_.getObjGen()
+            ? N_("%s: its catalog cannot be read as the file writes it")
+            : N_("%s: its viewer preferences cannot be read as the file writes them");
+    return {number,
+            generation,
+            FindWritten(pdf_, input_, size_, header_, original.getObjGen(), refusal),
+            changes,
+            TStringCipher(pdf_, number, generation),
+            refusal};
 }
 
 void TCatalogRevision::Refuse(TRefusal kind, const std::string& why) const

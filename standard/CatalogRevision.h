@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,20 +11,30 @@
 #include "standard/StandardOptions.h"
 #include "standard/StandardPlan.h"
 #include "standard/StandardRefusal.h"
+#include "standard/WrittenObject.h"
 
+class TExclusiveFile;
 class TStringCipher;
 
 // The objects that make an open file's catalog say /Direction /R2L (and /PageLayout when asked):
 // its viewer preferences when they are an object of their own, and otherwise the catalog itself.
+// Each is written as the file writes it, with only the entries asked for changed.
 class TCatalogRevision {
 public:
-    TCatalogRevision(QPDF& pdf, const TStandardOptions& options) : pdf_(pdf), options_(options) {}
+    // For `pdf`, open on the first `size` bytes of `input`, whose offsets count from `header`.
+    TCatalogRevision(QPDF& pdf, const TStandardOptions& options, TExclusiveFile& input,
+                     std::int64_t size, std::int64_t header)
+        : pdf_(pdf), options_(options), input_(input), size_(size), header_(header)
+    {
+    }
 
-    // The objects of the revision, as written; none when the catalog already says everything
-    // asked. plan.objects gets what a reader must see of them, plan.changes what they set, and
-    // plan.warnings what the user should know. Raises EStandardRefusal for a catalog or viewer
-    // preferences that are no dictionary, and for a file certified to allow no change.
-    std::vector<TRevisionObject> Objects(TStandardPlan& plan);
+    // The objects of the revision, to be written (see TWrittenObject); none when the catalog
+    // already says everything asked. plan.objects gets what a reader must see of them, plan.changes
+    // what they set, and plan.warnings what the user should know. Raises EStandardRefusal for a
+    // catalog or viewer preferences that are no dictionary (or preferences that are another object:
+    // a page, the catalog), for one whose bytes cannot be copied as written, and for a file
+    // certified to allow no change.
+    std::vector<TWrittenObject> Objects(TStandardPlan& plan);
 
     // What the update stands on: the catalog and its preferences, and the encryption dictionary.
     std::vector<QPDFObjGen> Vital() const;
@@ -33,10 +44,14 @@ private:
     // The text of a revised object for each cipher: the value as written, and as read back.
     using TTextFor = std::function<TTextPieces(const TStringCipher&)>;
 
-    TRevisionObject Revised(QPDFObjectHandle original, const TTextFor& text,
-                            TStandardPlan& plan) const;
+    // `original` with `changes` made to its bytes; `text` gives the same as libqpdf reads it, for
+    // what reading back must find.
+    TWrittenObject Revised(QPDFObjectHandle original, const TTextFor& text,
+                           const TDictionaryChanges& changes, TStandardPlan& plan) const;
 
     QPDF& pdf_;
     const TStandardOptions& options_;
+    TExclusiveFile& input_;
+    std::int64_t size_, header_;
     QPDFObjectHandle root_;
 };

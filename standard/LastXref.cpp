@@ -15,6 +15,7 @@
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
+#include "standard/WrittenObject.h"
 
 namespace {
 
@@ -28,13 +29,27 @@ std::string ReadBytes(TExclusiveFile& input, std::int64_t offset, std::size_t le
     return bytes;
 }
 
-// Bytes before the header, such as a mail header or a byte-order mark: readers find "%PDF-" in
-// the first 1024 bytes and count every offset of the file from there.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
 std::int64_t HeaderOffset(TExclusiveFile& input)
 {
-    const std::size_t at = ReadBytes(input, 0, 1024).find("%PDF-");
-    return at == std::string::npos ? 0 : static_cast<std::int64_t>(at);
+    // A little past 1024 bytes, for the version of a header that starts just before.
+    const std::string start = ReadBytes(input, 0, 1024 + 32);
+    for (std::size_t at = start.find("%PDF-"); at != std::string::npos && at + 5 <= 1024;
+         at = start.find("%PDF-", at + 1)) {
+        std::size_t digit = at + 5;
+        while (digit < start.size() && IsDigit(start[digit]))
+            ++digit;
+        if (digit > at + 5 && digit + 1 < start.size() && start[digit] == '.' &&
+            IsDigit(start[digit + 1]))
+            return static_cast<std::int64_t>(at);
+    }
+    return 0;
 }
+
+namespace {
 
 // Takes the number after the last "startxref" of the file's end that libqpdf accepts: the keyword
 // followed by a whole integer token, within the same 1054 bytes.
@@ -71,8 +86,9 @@ private:
 };
 
 // The dictionary that the section at `at` ends with: a table's trailer, or a stream's dictionary.
+// Where it starts goes to `start`.
 QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> source, std::int64_t at,
-                                   TXrefKind kind)
+                                   TXrefKind kind, std::int64_t& start)
 {
     class TTrailerFinder : public InputSource::Finder {
     public:
@@ -95,6 +111,7 @@ QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> sourc
         for (int token = 0; token < 3; ++token) // "N G obj"
             tokenizer.readToken(source, "", true);
     }
+    start = source->tell();
     bool empty = false;
     return QPDFObjectHandle::parse(source, "the last cross-reference section", tokenizer, empty,
                                    nullptr, &pdf);
@@ -104,12 +121,6 @@ QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> sourc
 [[noreturn]] void Refuse(TExclusiveFile& input, const std::string& why)
 {
     throw EStandardRefusal(TRefusal::Damaged, input.Name(), why + "; " + NothingWritten);
-}
-
-std::string Reference(QPDFObjectHandle object)
-{
-    return std::to_string(object.getObjectID()) + " " + std::to_string(object.getGeneration()) +
-           " R";
 }
 
 std::string RandomBytes(std::size_t count)
@@ -137,8 +148,13 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
     std::string head = ReadBytes(input, at, 64);
     head.erase(0, head.find_first_not_of(" \t\r\n\f"));
     last.kind = head.starts_with("xref") ? TXrefKind::Table : TXrefKind::Stream;
-    if (SectionDictionary(pdf, source, at, last.kind).unparse() != pdf.getTrailer().unparse())
+    std::int64_t start = 0;
+    if (SectionDictionary(pdf, source, at, last.kind, start).unparse() !=
+        pdf.getTrailer().unparse())
         Refuse(input, N_("%s: its startxref does not lead to the trailer that libqpdf read"));
+    source->seek(start, SEEK_SET);
+    last.written = WrittenEntries(source, {"/Root", "/Info", "/Encrypt"},
+                                  N_("%s: its trailer cannot be read as the file writes it"));
     const std::string end = ReadBytes(input, size - 1, 1);
     last.endsWithLineBreak = end == "\n" || end == "\r";
     return last;
@@ -165,15 +181,16 @@ TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWa
                                std::string(N_("%s has no usable /Size in its trailer")) + "; " +
                                    NothingWritten);
     carried.size = static_cast<int>(objects);
-    carried.entries.emplace_back("/Root", Reference(trailer.getKey("/Root")));
-    for (const char* key : {"/Info", "/Encrypt"}) {
-        QPDFObjectHandle value = trailer.getKey(key);
-        if (value.isIndirect())
-            carried.entries.emplace_back(key, Reference(value));
-        else if (!value.isNull())
-            carried.entries.emplace_back(key, value.unparse());
-    }
+    // As written, references to objects that libqpdf cannot find included.
+    for (const char* key : {"/Root", "/Info", "/Encrypt"})
+        if (const auto written = last.written.find(key); written != last.written.end())
+            carried.entries.emplace_back(key, written->second);
     QPDFObjectHandle id = trailer.getKey("/ID");
+    if (!id.isNull() && !(id.isArray() && id.getArrayNItems() == 2 &&
+                          id.getArrayItem(0).isString() && id.getArrayItem(1).isString()))
+        throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
+                               std::string(N_("%s has an invalid /ID in its trailer")) + "; " +
+                                   NothingWritten);
     if (id.isArray() && id.getArrayNItems() > 0 && id.getArrayItem(0).isString())
         carried.entries.emplace_back("/ID", std::string("[") +
                                                 HexString(id.getArrayItem(0).getStringValue()) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <qpdf/QPDF.hh>
@@ -17,17 +18,25 @@ struct TLastXref {
     std::int64_t offset = 0;
     TXrefKind kind = TXrefKind::Table;
     bool endsWithLineBreak = false; // the file's last byte
+    // The values of /Root, /Info and /Encrypt in the section's dictionary, as written.
+    std::map<std::string, std::string> written;
 };
+
+// Where the file's offsets count from: its first "%PDF-" in the first 1024 bytes that is followed
+// by a version (digits, a dot, a digit), as libqpdf finds it; 0 when there is none. Bytes before
+// it (a mail header, a byte-order mark, a line "%PDF-" with no version) count for nothing.
+std::int64_t HeaderOffset(TExclusiveFile& input);
 
 // The last section of `input` (the first `size` bytes, open in `pdf`), found as libqpdf found it
 // and checked to be the one whose trailer libqpdf read: an update that pointed anywhere else would
-// hide the file's later revisions. Bytes before the header (a mail header, a byte-order mark) are
-// allowed, as readers look for "%PDF-" in the first 1024 bytes. Raises EStandardRefusal when there
-// is no such section, and the file layer's failure when reading fails.
+// hide the file's later revisions. Bytes before the header are allowed (see HeaderOffset). Raises
+// EStandardRefusal when there is no such section, or its dictionary cannot be read as written, and
+// the file layer's failure when reading fails.
 TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size);
 
 // The trailer entries that the update carries over from the trailer of `pdf`. The file's
 // identifier keeps its first string, which encryption keys are made from, and gets a new second
 // one, as an update should. /Size becomes one past the highest object number when libqpdf warned
-// of anything (as it does when /Size is short). Raises EStandardRefusal when /Size is unusable.
+// of anything (as it does when /Size is short). /Root, /Info and /Encrypt are carried as written.
+// Raises EStandardRefusal when /Size is unusable, or /ID is there but not two strings.
 TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWarned);

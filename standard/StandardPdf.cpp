@@ -68,11 +68,19 @@ std::optional<QPDFObjGen> ObjectOf(const QPDFExc& warning)
     return QPDFObjGen(number, generation);
 }
 
+// A warning given while the cross-reference was read that changes none of its entries.
+bool LeavesEntries(const QPDFExc& warning)
+{
+    const std::string& detail = warning.getMessageDetail();
+    return detail == "extraneous whitespace seen before xref" ||
+           detail.starts_with("reported number of objects") || detail == "can't find PDF header";
+}
+
 } // namespace
 
 std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
                                       const std::vector<QPDFObjGen>& vital,
-                                      const TRefusalOutcome& outcome)
+                                      const TRefusalOutcome& outcome, std::size_t opening)
 {
     const std::vector<QPDFExc> warnings = pdf.getWarnings();
     const bool reconstructed = std::any_of(warnings.begin(), warnings.end(), [](auto& warning) {
@@ -81,12 +89,16 @@ std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
     const std::string name = pdf.getFilename();
     std::string damage;
     std::vector<std::string> others;
-    for (const QPDFExc& warning : warnings) {
+    for (std::size_t index = 0; index < warnings.size(); ++index) {
+        const QPDFExc& warning = warnings[index];
         const std::optional<QPDFObjGen> object = ObjectOf(warning);
-        // Once the cross-reference was rebuilt, every warning not about one object tells how.
-        const bool underUpdate = object
-                                     ? std::find(vital.begin(), vital.end(), *object) != vital.end()
-                                     : reconstructed || warning.getObject() == "trailer";
+        // Once the cross-reference was rebuilt, every warning not about one object tells how. A
+        // cross-reference stream that did not decode as written loses entries without one.
+        const bool underUpdate =
+            (index < opening && !LeavesEntries(warning)) ||
+            warning.getObject().starts_with("xref stream") ||
+            (object ? std::find(vital.begin(), vital.end(), *object) != vital.end()
+                    : reconstructed || warning.getObject() == "trailer");
         if (underUpdate)
             damage += "\n  " + LibraryReason(warning.what(), name);
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,13 +29,16 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
 QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
 
 // libqpdf's warnings so far, taken from it. Those that touch what an update stands on (a
-// reconstructed cross-reference, the trailer, or one of `vital` objects) raise EStandardRefusal:
-// `damaged`, `outcome` and a list of them. The others are returned, as parts of a reason (see
-// LibraryReason). Which objects libqpdf happened to parse along the way (the neighbours of the
-// catalog in an object stream, say) changes nothing.
+// reconstructed cross-reference, the trailer, a cross-reference stream, or one of `vital`
+// objects) raise EStandardRefusal: `damaged`, `outcome` and a list of them. So do the first
+// `opening` ones, given while libqpdf read the cross-reference, save those that leave every entry
+// as the file wrote it (whitespace before "xref", a /Size other than one past the highest number,
+// no header). The others are returned, as parts of a reason (see LibraryReason). Which objects
+// libqpdf happened to parse along the way (the neighbours of the catalog in an object stream, say)
+// changes nothing.
 std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
                                       const std::vector<QPDFObjGen>& vital,
-                                      const TRefusalOutcome& outcome);
+                                      const TRefusalOutcome& outcome, std::size_t opening = 0);
 
 // Raises `failure` again when it is a failure of the file layer, an interruption, or a refusal
 // that tells `outcome`; a refusal that does not, with `outcome` added; and anything else (libqpdf's

@@ -25,10 +25,13 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
     WithLibraryFailures(input.Name(), outcome, [&] {
         std::unique_ptr<QPDF> pdf = OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size),
                                                     options.password, outcome);
-        TCatalogRevision catalog(*pdf, options);
-        std::vector<TRevisionObject> objects = catalog.Objects(plan);
-        const std::vector<std::string> others = RefuseDamage(
-            *pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(), outcome);
+        // What libqpdf warned of while it read the cross-reference and the trailer.
+        const std::size_t opening = pdf->numWarnings();
+        TCatalogRevision catalog(*pdf, options, input, *size, HeaderOffset(input));
+        std::vector<TWrittenObject> objects = catalog.Objects(plan);
+        const std::vector<std::string> others =
+            RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
+                         outcome, opening);
         if (!others.empty())
             plan.warnings.push_back(
                 WithCount(others.size() == 1 ? EarlierWarnings.one : EarlierWarnings.many,
@@ -42,9 +45,13 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
         // What libqpdf keeps of a parse (a large catalog, and room for it) goes before the
         // revision is put together.
         pdf.reset();
+        std::vector<TRevisionObject> revised;
+        for (const TWrittenObject& object : objects)
+            revised.push_back(object.Revised());
+        objects.clear();
         try {
             plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
-                                          std::move(objects), last.kind, trailer);
+                                          std::move(revised), last.kind, trailer);
         } catch (const EPatchError& failure) {
             throw EStandardRefusal(TRefusal::Unwritable, input.Name(),
                                    N_("%s: the update cannot be written") + std::string(": ") +

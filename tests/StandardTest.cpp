@@ -3,11 +3,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -29,6 +36,7 @@ namespace {
 const std::string Cli =
     std::getenv("VELMORIA_TEST_CLI") ? std::getenv("VELMORIA_TEST_CLI") : VELMORIA_CLI;
 const std::string Qpdf = VELMORIA_QPDF;
+const std::string Mutool = VELMORIA_MUTOOL;
 
 const std::string Direct = "/ViewerPreferences <</FitWindow true>>";
 // A catalog string long enough to be held apart from the rest of the catalog's text, with bytes
@@ -94,6 +102,44 @@ std::string StartxrefOffByOne()
     return pdf.replace(startxref, pdf.find('\n', startxref) - startxref, xref);
 }
 
+std::string ObjectStreamPdf(const std::string& page, int size = 11);
+std::string XrefStreamData(const std::string& pdf,
+                           const std::function<std::string(std::string)>& data);
+std::string Deflated(const std::string& data);
+
+// What mupdf, a reader that repairs what it can, makes of a file: its page count and its catalog's
+// keys, as "3 Lang Pages Type".
+std::string RepairingReading(const TTempDir& dir, const std::string& path,
+                             const std::string& password)
+{
+    const std::string script = dir.Path("catalog-keys.js");
+    WriteFile(script, "var doc = new PDFDocument(scriptArgs[0]);\n"
+                      "if (doc.needsPassword())\n"
+                      "    doc.authenticatePassword(scriptArgs[1]);\n"
+                      "var keys = [];\n"
+                      "doc.getTrailer().Root.forEach(function (key) { keys.push(key); });\n"
+                      "print(doc.countPages() + ' ' + keys.sort().join(' '));\n");
+    const TProgramResult read = RunProgram({Mutool, "run", script, path, password});
+    EXPECT_EQ(read.status, 0) << read.err;
+    return read.out;
+}
+
+// The property every written output keeps: a repairing reader sees as many pages in it as in the
+// input, and every key of the input's catalog in the output's.
+void ExpectRepairingReaderSeesItAll(const TTempDir& dir, const std::string& in,
+                                    const std::string& out, const std::string& password = "")
+{
+    std::istringstream before(RepairingReading(dir, in, password)),
+        after(RepairingReading(dir, out, password));
+    std::string pagesBefore, pagesAfter;
+    before >> pagesBefore;
+    after >> pagesAfter;
+    EXPECT_EQ(pagesAfter, pagesBefore);
+    const std::set<std::string> keys{std::istream_iterator<std::string>(after), {}};
+    for (std::string key; before >> key;)
+        EXPECT_TRUE(keys.contains(key)) << key << " is gone from " << out;
+}
+
 class StandardTest : public testing::Test {
 protected:
     TTempDir dir;
@@ -113,6 +159,13 @@ protected:
             EXPECT_EQ(made.status, 0) << made.err;
         }
         return path;
+    }
+
+    // `pdf` written as NAME.pdf, and velmoria-cli --standard run on it into out.pdf.
+    TProgramResult RunStandard(const std::string& name, const std::string& pdf)
+    {
+        WriteFile(Path(name + ".pdf"), pdf);
+        return RunProgram({Cli, "--standard", Path(name + ".pdf"), Path("out.pdf")});
     }
 
     void WritePasswordFile(const std::string& password)
@@ -186,6 +239,7 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         EXPECT_EQ(after.pages, before.pages);
         EXPECT_EQ(after.pages.size(), 2u);
         EXPECT_FALSE(after.warned);
+        ExpectRepairingReaderSeesItAll(dir, in, out, c.password);
     }
 }
 
@@ -226,6 +280,37 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         .replace(generation.find("/Root 1 0 R"), 11, "/Root 1 70000 R");
     WriteFile(Path("generation.pdf"), generation);
     WritePasswordFile("wrong");
+    // Damage in the cross-reference stream that an update would stand on: its compressed data
+    // without its checksum, its data with bytes past its rows, a digit of its /ID made ")".
+    const std::string packed = ObjectStreamPdf("<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 "
+                                               "300] /Contents 5 0 R>>");
+    auto withXref = [&packed](const std::string& entries) {
+        std::string pdf = packed;
+        return pdf.replace(pdf.rfind("/Type /XRef"), 11, "/Type /XRef " + entries);
+    };
+    WriteFile(Path("xref-cut.pdf"),
+              XrefStreamData(withXref("/Filter /FlateDecode"), [](const std::string& rows) {
+                  const std::string compressed = Deflated(rows);
+                  return compressed.substr(0, compressed.size() - 4);
+              }));
+    WriteFile(Path("xref-long.pdf"), XrefStreamData(packed, [](const std::string& rows) {
+                  return rows + std::string("\1\0\0\0", 4);
+              }));
+    WriteFile(Path("xref-id.pdf"), withXref("/ID [<0123456789ABCDEF0123456789ABCDEF> "
+                                            "<0123456789)BCDEF0123456789ABCDEF>]"));
+    // Viewer preferences that are a page, or the catalog itself; a catalog with a key twice; a
+    // catalog whose place in its object stream is another object's (libqpdf finds it by number).
+    WriteFile(Path("page-preferences.pdf"), SmallPdf("/ViewerPreferences 3 0 R"));
+    WriteFile(Path("catalog-preferences.pdf"), SmallPdf("/ViewerPreferences 1 0 R"));
+    WriteFile(Path("catalog-twice.pdf"), SmallPdf(Direct + " /Lang (en)"));
+    WriteFile(Path("catalog-elsewhere.pdf"), XrefStreamData(packed, [](std::string rows) {
+                  std::swap(rows[1 * 4 + 3], rows[2 * 4 + 3]); // the indexes of objects 1 and 2
+                  return rows;
+              }));
+    auto standard = [this](const std::string& name) {
+        return std::vector<std::string>{Cli, "--standard", Path(name), Path("out.pdf")};
+    };
+    const std::string repaired = " is damaged (libqpdf had to repair it); nothing was written:\n  ";
 
     const struct {
         std::vector<std::string> args;
@@ -246,6 +331,19 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
          Path("generation.pdf") + ": the update cannot be written: a cross-reference table "
                                   "cannot give object 1 its generation 70000 (at most 65535); "
                                   "nothing was written."},
+        {standard("xref-cut.pdf"), Path("xref-cut.pdf") + repaired},
+        {standard("xref-long.pdf"), Path("xref-long.pdf") + repaired},
+        {standard("xref-id.pdf"), Path("xref-id.pdf") + repaired},
+        {standard("page-preferences.pdf"),
+         Path("page-preferences.pdf") + " has viewer preferences that are not a dictionary of "
+                                        "their own (they are another object, such as a page); "
+                                        "nothing was written."},
+        {standard("catalog-preferences.pdf"),
+         Path("catalog-preferences.pdf") + " has viewer preferences that are not a dictionary"},
+        {standard("catalog-twice.pdf"), Path("catalog-twice.pdf") + repaired},
+        {standard("catalog-elsewhere.pdf"),
+         Path("catalog-elsewhere.pdf") +
+             ": its catalog cannot be read as the file writes it; nothing was written."},
     };
     // An existing output keeps its bytes; a new one, made while the file was planned, is gone.
     for (const auto& c : cases) {
@@ -400,7 +498,7 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
 // The small PDF's objects 1 to 3 in an uncompressed object stream (object 9) and the rest as
 // they are, with a cross-reference stream (object 10); `page` replaces the first page's dictionary.
 // A `size` under 11 gives /Size that value while the stream still lists all 11 numbers.
-std::string ObjectStreamPdf(const std::string& page, int size = 11)
+std::string ObjectStreamPdf(const std::string& page, int size)
 {
     std::string pdf = SmallPdf(Direct);
     auto value = [&](int number) {
@@ -441,22 +539,58 @@ std::string ObjectStreamPdf(const std::string& page, int size = 11)
            table + "\nendstream\nendobj\nstartxref\n" + xref + "\n%%EOF\n";
 }
 
+// `pdf` (the small PDF or one that starts as it does) with an incremental update that gives object
+// `number` the value `value`.
+std::string WithUpdate(std::string pdf, int number, const std::string& value)
+{
+    const std::string first = pdf.substr(pdf.rfind("startxref\n") + 10);
+    const std::string prev = first.substr(0, first.find('\n'));
+    const std::size_t object = pdf.size();
+    pdf += std::to_string(number) + " 0 obj\n" + value + "\nendobj\n";
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+    const std::size_t xref = pdf.size();
+    return pdf + "xref\n" + std::to_string(number) + " 1\n" + entry +
+           "trailer\n<</Size 9 /Root 1 0 R /Prev " + prev + ">>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
 // An incremental update of the small PDF that gives its second page new contents, and then
 // `after` past its %%EOF.
 std::string UpdatedPdf(const std::string& after)
 {
-    std::string pdf = SmallPdf(Direct);
-    const std::string first = pdf.substr(pdf.rfind("startxref\n") + 10);
-    const std::string prev = first.substr(0, first.find('\n'));
     const std::string data = "0 0 m 10 10 l S";
-    const std::size_t object = pdf.size();
-    pdf += "6 0 obj\n<</Length " + std::to_string(data.size()) + ">>\nstream\n" + data +
-           "\nendstream\nendobj\n";
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
-    const std::size_t xref = pdf.size();
-    return pdf + "xref\n6 1\n" + entry + "trailer\n<</Size 9 /Root 1 0 R /Prev " + prev +
-           ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n" + after;
+    return WithUpdate(SmallPdf(Direct), 6,
+                      "<</Length " + std::to_string(data.size()) + ">>\nstream\n" + data +
+                          "\nendstream") +
+           after;
+}
+
+// `pdf`, whose last section is a cross-reference stream with its data as the last stream of the
+// file, with that data made `data` of it and its /Length to match.
+std::string XrefStreamData(const std::string& pdf,
+                           const std::function<std::string(std::string)>& data)
+{
+    const std::size_t dictionary = pdf.rfind("/Type /XRef");
+    const std::size_t length = pdf.find("/Length ", dictionary) + 8;
+    const std::size_t start = pdf.find("stream\n", length) + 7;
+    const std::size_t end = pdf.rfind("\nendstream");
+    const std::string made = data(pdf.substr(start, end - start));
+    return pdf.substr(0, length) + std::to_string(made.size()) +
+           pdf.substr(pdf.find_first_not_of("0123456789", length),
+                      start - pdf.find_first_not_of("0123456789", length)) +
+           made + pdf.substr(end);
+}
+
+// `data` compressed as /FlateDecode says.
+std::string Deflated(const std::string& data)
+{
+    std::string compressed;
+    Pl_String sink("compressed", nullptr, compressed);
+    Pl_Flate flate("deflate", &sink, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
+    return compressed;
 }
 
 TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
@@ -487,8 +621,7 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string in = Path(std::string(c.name) + ".pdf"), out = Path("out.pdf");
-        WriteFile(in, c.pdf);
-        const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+        const TProgramResult result = RunStandard(c.name, c.pdf);
         ASSERT_EQ(result.status, 0) << result.err;
         std::string note = c.note;
         for (std::size_t at; (at = note.find("{in}")) != std::string::npos;)
@@ -515,9 +648,50 @@ TEST_F(StandardTest, OddAndHostileFilesGetAnUpdateThatReadersAgreeOn)
         EXPECT_EQ(after.direction, "/R2L");
         EXPECT_EQ(after.pages, before.pages);
         EXPECT_EQ(after.pages.size(), 2u);
+        ExpectRepairingReaderSeesItAll(dir, in, out);
     }
     EXPECT_NE(Read(Path("startxref-in-a-comment.pdf")).pages[1].find("0 0 m 10 10 l S"),
               std::string::npos);
+}
+
+// References that libqpdf cannot resolve (a wrong generation, no such object) are kept as the file
+// writes them, in the catalog and in the trailer, and so is a file after a line that only looks
+// like a header: a repairing reader sees as much in the output as in the input.
+TEST_F(StandardTest, CatalogAndTrailerEntriesAreKeptAsWritten)
+{
+    std::string wrongGeneration = SmallPdf(Direct);
+    wrongGeneration.replace(wrongGeneration.find("/Pages 2 0 R"), 12, "/Pages 2 6 R");
+    std::string missingInfo = SmallPdf(Direct);
+    missingInfo.replace(missingInfo.find("/Info 8 0 R"), 11, "/Info 8 5 R");
+    const std::string updated = WithUpdate(SmallPdf(Direct), 1,
+                                           "<</Type /Catalog /Pages 2 1 R /Outlines 99 0 R "
+                                           "/OpenAction 98 0 R /AA <</WC 97 0 R>> /Lang (ja-JP)>>");
+    Fixture("linearized", Direct, {"--linearize"});
+    const struct {
+        const char* name;
+        std::string pdf;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"pages-of-a-wrong-generation", wrongGeneration, {"/Pages 2 6 R"}},
+        {"no-such-objects-in-an-update",
+         updated,
+         {"/Pages 2 1 R", "/Outlines 99 0 R", "/OpenAction 98 0 R", "/AA <</WC 97 0 R>>"}},
+        {"no-such-information", missingInfo, {"/Info 8 5 R"}},
+        {"linearized-after-a-line-that-is-no-header",
+         "%PDF-\n" + ReadFile(Path("linearized.pdf")),
+         {"/ViewerPreferences <<"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Path(std::string(c.name) + ".pdf"), out = Path("out.pdf");
+        const TProgramResult result = RunStandard(c.name, c.pdf);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string revision = ReadFile(out).substr(c.pdf.size());
+        for (const std::string& entry : c.written)
+            EXPECT_NE(revision.find(entry), std::string::npos) << entry << " not in " << revision;
+        EXPECT_EQ(Read(out).direction, "/R2L");
+        ExpectRepairingReaderSeesItAll(dir, in, out);
+    }
 }
 
 TEST_F(StandardTest, AShortSizeGivesTheNewSectionANumberPastEveryObject)

@@ -1,0 +1,254 @@
+#include "standard/WrittenObject.h"
+
+#include <deque>
+#include <memory>
+
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QUtil.hh>
+
+#include "standard/HeldFileSource.h"
+#include "standard/ObjectText.h"
+#include "standard/StandardRefusal.h"
+#include "standard/StringCipher.h"
+
+namespace {
+
+using TToken = QPDFTokenizer::Token;
+
+[[noreturn]] void Refuse(const std::string& name, const std::string& reason)
+{
+    throw EStandardRefusal(TRefusal::Damaged, name, reason + "; " + NothingWritten);
+}
+
+bool IsNumber(const TToken& token, long long value)
+{
+    return token.isInteger() && QUtil::string_to_ll(token.getValue().c_str()) == value;
+}
+
+// The tokens of one value after another, as libqpdf's tokenizer reads them, with the two tokens of
+// look-ahead that a reference ("12 0 R") needs. Anything a reader could take in more than one way
+// (a bad token, an unknown word, the end of the data) is refused.
+class TWrittenTokens {
+public:
+    TWrittenTokens(std::shared_ptr<InputSource> source, const TStringCipher* cipher,
+                   std::string refusal)
+        : source_(std::move(source)), cipher_(cipher), refusal_(std::move(refusal))
+    {
+        NewTokenizer();
+    }
+
+    TToken Next()
+    {
+        if (ahead_.empty())
+            return Read();
+        TToken token = std::move(ahead_.front());
+        ahead_.pop_front();
+        return token;
+    }
+
+    const TToken& Peek(std::size_t at)
+    {
+        while (ahead_.size() <= at)
+            ahead_.push_back(Read());
+        return ahead_[at];
+    }
+
+    // Copies the value that `first` begins to `text`.
+    void CopyValue(TToken first, TTextPieces& text)
+    {
+        switch (first.getType()) {
+        case QPDFTokenizer::tt_integer:
+            text += first.getRawValue();
+            if (Peek(0).getType() == QPDFTokenizer::tt_integer && Peek(1).isWord("R")) {
+                text += ' ';
+                text += Next().getRawValue();
+                text += " R";
+                Next();
+            }
+            return;
+        case QPDFTokenizer::tt_real:
+        case QPDFTokenizer::tt_name:
+        case QPDFTokenizer::tt_null:
+        case QPDFTokenizer::tt_bool:
+            text += first.getRawValue();
+            return;
+        case QPDFTokenizer::tt_string:
+            if (cipher_ != nullptr && !cipher_->Plain())
+                text += HexString(cipher_->Encrypt(first.getValue()));
+            else
+                text += std::string(first.getRawValue()); // a long one as a piece of its own
+            return;
+        case QPDFTokenizer::tt_array_open:
+            text += '[';
+            for (TToken item = Next(); item.getType() != QPDFTokenizer::tt_array_close;
+                 item = Next()) {
+                CopyValue(std::move(item), text);
+                if (Peek(0).getType() != QPDFTokenizer::tt_array_close)
+                    text += ' ';
+            }
+            text += ']';
+            return;
+        case QPDFTokenizer::tt_dict_open:
+            CopyDictionary({}, text);
+            return;
+        default:
+            Refuse(source_->getName(), refusal_);
+        }
+    }
+
+    // Copies the rest of a dictionary whose "<<" was read, with `changes` made.
+    void CopyDictionary(const TDictionaryChanges& changes, TTextPieces& text)
+    {
+        std::set<std::string> seen;
+        text += "<<";
+        for (TToken key = Next(); key.getType() != QPDFTokenizer::tt_dict_close; key = Next()) {
+            if (key.getType() != QPDFTokenizer::tt_name || !seen.insert(key.getValue()).second)
+                Refuse(source_->getName(), refusal_);
+            text += key.getRawValue();
+            text += ' ';
+            const auto replaced = changes.values.find(key.getValue());
+            TToken value = Next();
+            if (replaced != changes.values.end()) {
+                TTextPieces dropped;
+                CopyValue(std::move(value), dropped);
+                text += replaced->second;
+            } else if (!changes.insideKey.empty() && key.getValue() == changes.insideKey) {
+                if (value.getType() == QPDFTokenizer::tt_dict_open) {
+                    CopyDictionary({changes.inside, "", {}}, text);
+                } else {
+                    TTextPieces dropped;
+                    CopyValue(std::move(value), dropped);
+                    text += Added(changes.inside);
+                }
+            } else {
+                CopyValue(std::move(value), text);
+            }
+        }
+        for (const auto& [key, value] : changes.values)
+            if (!seen.contains(key))
+                text += QPDFObjectHandle::newName(key).unparse() + " " + value;
+        if (!changes.insideKey.empty() && !seen.contains(changes.insideKey))
+            text += QPDFObjectHandle::newName(changes.insideKey).unparse() + " " +
+                    Added(changes.inside);
+        text += ">>";
+    }
+
+    // The entries `values` as a dictionary of their own.
+    static std::string Added(const std::map<std::string, std::string>& values)
+    {
+        std::string text = "<<";
+        for (const auto& [key, value] : values)
+            text += QPDFObjectHandle::newName(key).unparse() + " " + value;
+        return text + ">>";
+    }
+
+    [[noreturn]] void Refused() const { Refuse(source_->getName(), refusal_); }
+
+private:
+    TToken Read()
+    {
+        TToken token = tokenizer_->readToken(source_, "", true);
+        // The tokenizer keeps its room for a token (twice its size) until it is let go.
+        if (token.getRawValue().size() > 64 * 1024)
+            NewTokenizer();
+        const auto type = token.getType();
+        if (type == QPDFTokenizer::tt_bad || type == QPDFTokenizer::tt_eof ||
+            type == QPDFTokenizer::tt_brace_open || type == QPDFTokenizer::tt_brace_close ||
+            (type == QPDFTokenizer::tt_word && !token.isWord("R")))
+            Refuse(source_->getName(), refusal_);
+        return token;
+    }
+
+    void NewTokenizer()
+    {
+        tokenizer_ = std::make_unique<QPDFTokenizer>();
+        tokenizer_->allowEOF();
+    }
+
+    std::shared_ptr<InputSource> source_;
+    const TStringCipher* cipher_;
+    std::string refusal_;
+    std::unique_ptr<QPDFTokenizer> tokenizer_;
+    std::deque<TToken> ahead_;
+};
+
+} // namespace
+
+TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
+                       QPDFObjGen object, const std::string& refusal)
+{
+    const std::string name = pdf.getFilename();
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
+    const auto entry = table.find(object);
+    if (entry == table.end())
+        Refuse(name, refusal);
+    TWrittenAt at;
+    QPDFTokenizer tokenizer;
+    if (entry->second.getType() == 1) {
+        at.source = std::make_shared<THeldFileSource>(input, size);
+        at.source->seek(header + entry->second.getOffset(), SEEK_SET);
+        const TToken number = tokenizer.readToken(at.source, "", true);
+        const TToken generation = tokenizer.readToken(at.source, "", true);
+        if (!IsNumber(number, object.getObj()) || !IsNumber(generation, object.getGen()) ||
+            !tokenizer.readToken(at.source, "", true).isWord("obj"))
+            Refuse(name, refusal);
+        return at;
+    }
+    if (entry->second.getType() != 2)
+        Refuse(name, refusal);
+    // The object stream's header: pairs of object number and offset, counted from /First.
+    QPDFObjectHandle stream = pdf.getObject(entry->second.getObjStreamNumber(), 0);
+    QPDFObjectHandle first =
+        stream.isStream() ? stream.getDict().getKey("/First") : QPDFObjectHandle::newNull();
+    if (!first.isInteger())
+        Refuse(name, refusal);
+    at.objectStream = stream.getStreamData(qpdf_dl_generalized);
+    at.packed = true;
+    at.source = std::make_shared<BufferInputSource>(name, at.objectStream.get());
+    for (int index = 0; index <= entry->second.getObjStreamIndex(); ++index) {
+        const TToken number = tokenizer.readToken(at.source, "", true);
+        const TToken offset = tokenizer.readToken(at.source, "", true);
+        if (!number.isInteger() || !offset.isInteger())
+            Refuse(name, refusal);
+        if (index == entry->second.getObjStreamIndex()) {
+            if (!IsNumber(number, object.getObj()))
+                Refuse(name, refusal);
+            at.source->seek(first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str()),
+                            SEEK_SET);
+        }
+    }
+    return at;
+}
+
+TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges& changes,
+                                  const TStringCipher& cipher, const std::string& refusal)
+{
+    TWrittenTokens tokens(at.source, at.packed ? &cipher : nullptr, refusal);
+    if (tokens.Next().getType() != QPDFTokenizer::tt_dict_open)
+        tokens.Refused();
+    TTextPieces text;
+    tokens.CopyDictionary(changes, text);
+    return text;
+}
+
+std::map<std::string, std::string> WrittenEntries(std::shared_ptr<InputSource> source,
+                                                  const std::set<std::string>& keys,
+                                                  const std::string& refusal)
+{
+    TWrittenTokens tokens(source, nullptr, refusal);
+    if (tokens.Next().getType() != QPDFTokenizer::tt_dict_open)
+        tokens.Refused();
+    std::map<std::string, std::string> entries;
+    std::set<std::string> seen;
+    for (TToken key = tokens.Next(); key.getType() != QPDFTokenizer::tt_dict_close;
+         key = tokens.Next()) {
+        if (key.getType() != QPDFTokenizer::tt_name || !seen.insert(key.getValue()).second)
+            tokens.Refused();
+        TTextPieces value;
+        tokens.CopyValue(tokens.Next(), value);
+        if (keys.contains(key.getValue()))
+            entries[key.getValue()] = value.Joined();
+    }
+    return entries;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/InputSource.hh>
+#include <qpdf/QPDF.hh>
+
+#include "standard/RevisionWriter.h"
+#include "standard/StringCipher.h"
+#include "standard/TextPieces.h"
+
+class TExclusiveFile;
+
+// Where a file writes an object's value: a source placed at its first byte, in the file itself or
+// in the decoded data of the object stream that holds it.
+struct TWrittenAt {
+    std::shared_ptr<InputSource> source;
+    std::shared_ptr<Buffer> objectStream; // the decoded data the source reads, when packed
+    bool packed = false;
+};
+
+// The place of object `object` of `pdf`, open on the first `size` bytes of `input`, whose offsets
+// count from `header`. Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the
+// file) when the cross-reference gives no place that holds the object.
+TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
+                       QPDFObjGen object, const std::string& refusal);
+
+// What becomes of a dictionary's entries: `values` replace or add whole entries; the entry
+// `insideKey`, when it holds a dictionary, gets `inside` made in it, and otherwise (absent, null,
+// a reference) becomes a dictionary of `inside` alone.
+struct TDictionaryChanges {
+    std::map<std::string, std::string> values;
+    std::string insideKey;
+    std::map<std::string, std::string> inside;
+};
+
+// The text of the dictionary at `at` with `changes`: every other entry, key and value, as the
+// file writes it, references with their own numbers whether or not they lead anywhere. Strings
+// of a packed object are encrypted with `cipher` (strings in an object stream are not encrypted
+// on their own); an object of its own keeps its strings' bytes, already encrypted for its number.
+// Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the file) when the bytes are
+// no dictionary, or not one that reads the same to every reader (a bad token, a repeated key).
+TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges& changes,
+                                  const TStringCipher& cipher, const std::string& refusal);
+
+// The values of `keys` in the dictionary that `source` is placed at, each as the file writes it.
+// Raises EStandardRefusal (damaged) with `refusal` as WrittenDictionaryText does.
+std::map<std::string, std::string> WrittenEntries(std::shared_ptr<InputSource> source,
+                                                  const std::set<std::string>& keys,
+                                                  const std::string& refusal);
+
+// An object of a revision before its text is made: where the file writes it, what changes, and
+// how its packed strings are encrypted. The text is made once libqpdf has let go of what it read
+// (a large catalog is then held by one of them at a time).
+struct TWrittenObject {
+    int number = 0;
+    int generation = 0;
+    TWrittenAt at;
+    TDictionaryChanges changes;
+    TStringCipher cipher;
+    std::string refusal; // see WrittenDictionaryText
+
+    TRevisionObject Revised() const
+    {
+        return {number, generation, WrittenDictionaryText(at, changes, cipher, refusal)};
+    }
+};

@@ -598,6 +598,24 @@ TEST_F(StandardTest, WrongCommandLines)
     }
 }
 
+// In a sanitizer build the runtime's guess at the thread-local blocks of the loaded module, which
+// now and then made up a range that killed the leak check at exit after a successful run, is
+// never made: its interceptor would say what it does at verbosity 2.
+TEST_F(StandardTest, TheSanitizerBuildGuessesNoThreadLocalBlocks)
+{
+#ifndef VELMORIA_SANITIZE
+    GTEST_SKIP() << "for the sanitizer build";
+#endif
+    const std::string in = Fixture("encrypted", Direct, Encrypt("", "256"));
+    TStartOptions options;
+    options.environment = {"ASAN_OPTIONS=verbosity=2"};
+    const TProgramResult result =
+        RunProgram({Cli, "--standard", "-q", in, Path("out.pdf")}, "", options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("AddressSanitizer"), std::string::npos) << "not at verbosity 2";
+    EXPECT_EQ(result.err.find("__tls_get_addr:"), std::string::npos) << result.err;
+}
+
 TEST(RevisionWriterTest, StreamOffsetsAreAsWideAsTheLargestOffset)
 {
     const TRevisionTrailer trailer{.previous = 5'000'000'000, .size = 9, .entries = {}};

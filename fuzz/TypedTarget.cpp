@@ -142,8 +142,17 @@ void CheckQuotedName(std::string_view data)
 // longer than any password.
 void CheckPasswordFile(std::string_view data)
 {
-    static const fs::path path =
-        fs::temp_directory_path() / ("velmoria-fuzz-password-" + std::to_string(::getpid()));
+    // The target's own file, removed when the process ends.
+    static const struct TPasswordFile {
+        fs::path path =
+            fs::temp_directory_path() / ("velmoria-fuzz-password-" + std::to_string(::getpid()));
+        ~TPasswordFile()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } file;
+    const fs::path& path = file.path;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(data.data(), static_cast<std::streamsize>(data.size()));
     std::string expected(data);

@@ -5,10 +5,10 @@
 // block that malloc happened to place 16 bytes past a page boundary is taken for one of a C
 // library older than 2.25, and the allocator's own header before it is read as the block's place
 // and size, a range that is not memory. Where malloc puts the block changes with what ran before
-// it, so a rare run records such a range, and the leak check's tracer dies of a segmentation fault
-// when it scans it, after the run has succeeded. Without the interceptor nothing is guessed; the
-// leak check then does without the blocks it recorded, which it scanned for no thread alive at
-// exit in this program.
+// it, so a rare run records such a range, and a leak check that scans it kills its own tracer
+// ("Tracer caught signal 11") after a run that succeeded. Without the interceptor nothing is
+// guessed, and the leak check does without those blocks, as it did at exit in every run looked
+// at here.
 
 extern "C" const char* __asan_default_options()
 {

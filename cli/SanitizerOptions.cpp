@@ -10,7 +10,4 @@
 // guessed, and the leak check does without those blocks, as it did at exit in every run looked
 // at here.
 
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -48,3 +48,13 @@ private:
     std::fprintf(stderr, "%s: property broken: %s\n", target, what.c_str());
     std::abort();
 }
+
+// A target's checks: each says what broke, through PropertyFails, when it does not hold.
+struct TProperty {
+    const char* target;
+    void Expect(bool holds, const std::string& what) const
+    {
+        if (!holds)
+            PropertyFails(target, what);
+    }
+};

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* Target = "fuzz-insertion";
+constexpr TProperty Property{"fuzz-insertion"};
 
 // The rule as written down: after every byte, upper-case a-z in the last 19 bytes and compare.
 std::string Reference(std::string_view input, std::int64_t& insertions)
@@ -68,12 +68,6 @@ private:
     std::vector<std::size_t> lengths_;
 };
 
-void Expect(bool holds, const std::string& what)
-{
-    if (!holds)
-        PropertyFails(Target, what);
-}
-
 TPreferencesLook Look(std::string_view input, const TCuts* cuts)
 {
     TPreferencesSearch search;
@@ -98,13 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string fed;
     TDirectionPatch feeding([&](const std::uint8_t* bytes, std::size_t length) {
-        Expect(length > 0, "an empty write");
+        Property.Expect(length > 0, "an empty write");
         fed.append(reinterpret_cast<const char*>(bytes), length);
     });
     cuts.Each(input,
               [&](const std::uint8_t* bytes, std::size_t length) { feeding.Feed(bytes, length); });
-    Expect(fed == reference, "Feed in blocks writes another output than the rule");
-    Expect(feeding.Insertions() == expected, "Feed in blocks counts another number");
+    Property.Expect(fed == reference, "Feed in blocks writes another output than the rule");
+    Property.Expect(feeding.Insertions() == expected, "Feed in blocks counts another number");
 
     std::string scanned;
     TDirectionPatch scanning(nullptr);
@@ -113,20 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scanning.Scan(bytes, length, after);
         std::size_t from = 0;
         for (const std::size_t at : after) {
-            Expect(at >= from && at <= length, "Scan places an insertion outside its block");
+            Property.Expect(at >= from && at <= length,
+                            "Scan places an insertion outside its block");
             scanned.append(reinterpret_cast<const char*>(bytes) + from, at - from);
             scanned += TDirectionPatch::InsertionText;
             from = at;
         }
         scanned.append(reinterpret_cast<const char*>(bytes) + from, length - from);
     });
-    Expect(scanned == reference, "Scan in blocks places insertions elsewhere than the rule");
-    Expect(scanning.Insertions() == expected, "Scan in blocks counts another number");
+    Property.Expect(scanned == reference,
+                    "Scan in blocks places insertions elsewhere than the rule");
+    Property.Expect(scanning.Insertions() == expected, "Scan in blocks counts another number");
 
     const TPreferencesLook whole = Look(input, nullptr), cut = Look(input, &cuts);
-    Expect(whole.seen == cut.seen && whole.text == cut.text,
-           "the look tells another form when the file comes in other blocks");
-    Expect((whole.seen == TPreferencesSeen::Nothing) == whole.text.empty(),
-           "the look tells a form without its text, or text without a form");
+    Property.Expect(whole.seen == cut.seen && whole.text == cut.text,
+                    "the look tells another form when the file comes in other blocks");
+    Property.Expect((whole.seen == TPreferencesSeen::Nothing) == whole.text.empty(),
+                    "the look tells a form without its text, or text without a form");
     return 0;
 }

@@ -31,13 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Target = "fuzz-standard";
-
-void Expect(bool holds, const std::string& what)
-{
-    if (!holds)
-        PropertyFails(Target, what);
-}
+constexpr TProperty Property{"fuzz-standard"};
 
 // The target's own folder, removed when the process ends.
 struct TWorkFolder {
@@ -84,25 +78,27 @@ void CheckWritten(const fs::path& in, const fs::path& out, const TStandardOption
                   const TStandardPlan& plan)
 {
     const std::string input = ReadFile(in), output = ReadFile(out);
-    Expect(output.size() >= input.size() && output.compare(0, input.size(), input) == 0,
-           "the input is not a prefix of the output");
-    Expect(plan.objects.empty() == (output.size() == input.size()),
-           "a revision planned and none appended, or the other way round");
+    Property.Expect(output.size() >= input.size() && output.compare(0, input.size(), input) == 0,
+                    "the input is not a prefix of the output");
+    Property.Expect(plan.objects.empty() == (output.size() == input.size()),
+                    "a revision planned and none appended, or the other way round");
     std::unique_ptr<QPDF> before, after;
     try {
         before = Open(in, options.password);
         after = Open(out, options.password);
     } catch (const std::exception& error) {
-        PropertyFails(Target, std::string("a written output libqpdf cannot open: ") + error.what());
+        PropertyFails(Property.target,
+                      std::string("a written output libqpdf cannot open: ") + error.what());
     }
     QPDFObjectHandle root = after->getTrailer().getKey("/Root");
     QPDFObjectHandle preferences =
         root.isDictionary() ? root.getKey("/ViewerPreferences") : QPDFObjectHandle::newNull();
-    Expect(preferences.isDictionary() && preferences.getKey("/Direction").isNameAndEquals("/R2L"),
-           "the output does not read /Direction /R2L");
-    Expect(options.layout.empty() ||
-               root.getKey("/PageLayout").isNameAndEquals("/" + options.layout),
-           "the output does not read the asked /PageLayout");
+    Property.Expect(preferences.isDictionary() &&
+                        preferences.getKey("/Direction").isNameAndEquals("/R2L"),
+                    "the output does not read /Direction /R2L");
+    Property.Expect(options.layout.empty() ||
+                        root.getKey("/PageLayout").isNameAndEquals("/" + options.layout),
+                    "the output does not read the asked /PageLayout");
     std::map<QPDFObjGen, bool> revised;
     for (const TPlannedObject& object : plan.objects)
         revised[QPDFObjGen(object.number, object.generation)] = true;
@@ -111,9 +107,9 @@ void CheckWritten(const fs::path& in, const fs::path& out, const TStandardOption
             continue;
         const std::optional<std::string> was = Seen(*before, object);
         if (was)
-            Expect(Seen(*after, object) == was, "object " + std::to_string(object.getObj()) + " " +
-                                                    std::to_string(object.getGen()) +
-                                                    " reads otherwise in the output");
+            Property.Expect(Seen(*after, object) == was,
+                            "object " + std::to_string(object.getObj()) + " " +
+                                std::to_string(object.getGen()) + " reads otherwise in the output");
     }
 }
 
@@ -141,17 +137,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             options.password = ReadPasswordFile(passwordFile.string());
         TFileResult<TExclusiveFile> input = TExclusiveFile::OpenForReading(in.string());
         TFileResult<TExclusiveFile> output = TExclusiveFile::CreateNew(out.string());
-        Expect(input && output, "the fuzz target's own files cannot be opened");
+        Property.Expect(input && output, "the fuzz target's own files cannot be opened");
         const TPatchServices services{[] {}, [](const std::string&) {}};
         plan = StandardPlanCopyAndClose(*input, *output, options, services, LinkedQpdfWork());
     } catch (const EStandardRefusal& refusal) {
-        Expect(refusal.Kind() != TRefusal::NoValidRevision &&
-                   refusal.Kind() != TRefusal::NotAsWritten,
-               "a refusal that blames this tool: " + std::string(refusal.what()));
-        Expect(!fs::exists(out), "a refused file leaves an output behind");
+        Property.Expect(refusal.Kind() != TRefusal::NoValidRevision &&
+                            refusal.Kind() != TRefusal::NotAsWritten,
+                        "a refusal that blames this tool: " + std::string(refusal.what()));
+        Property.Expect(!fs::exists(out), "a refused file leaves an output behind");
         return 0;
     } catch (const std::exception& failure) {
-        PropertyFails(Target, std::string("a failure that is no refusal: ") + failure.what());
+        PropertyFails(Property.target,
+                      std::string("a failure that is no refusal: ") + failure.what());
     }
     CheckWritten(in, out, options, plan);
     return 0;

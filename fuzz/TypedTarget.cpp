@@ -25,13 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Target = "fuzz-typed";
-
-void Expect(bool holds, const std::string& what)
-{
-    if (!holds)
-        PropertyFails(Target, what);
-}
+constexpr TProperty Property{"fuzz-typed"};
 
 // The arguments are the input's pieces between NUL bytes, as a program receives them.
 void CheckOptions(std::string_view data)
@@ -41,21 +35,22 @@ void CheckOptions(std::string_view data)
     while (!in.Empty())
         arguments.emplace_back(in.Piece('\0'));
     const TParsedOptions parsed = ParseOptions(arguments);
-    Expect(parsed.options.has_value() != !parsed.problem.empty(),
-           "options and a problem, or neither");
+    Property.Expect(parsed.options.has_value() != !parsed.problem.empty(),
+                    "options and a problem, or neither");
     if (!parsed.options)
         return;
     const TCliOptions& options = *parsed.options;
     using TMode = TCliOptions::TMode;
     if (options.mode == TMode::Help || options.mode == TMode::Version)
         return;
-    Expect(options.mode != TMode::Pair || options.files.size() == 2, "a pair of other than two");
-    Expect(!options.files.empty(), "no file to work on");
-    Expect(options.standard || (options.layout.empty() && options.passwordFile.empty()),
-           "--layout or --password-file without --standard");
+    Property.Expect(options.mode != TMode::Pair || options.files.size() == 2,
+                    "a pair of other than two");
+    Property.Expect(!options.files.empty(), "no file to work on");
+    Property.Expect(options.standard || (options.layout.empty() && options.passwordFile.empty()),
+                    "--layout or --password-file without --standard");
     for (const std::string& file : options.files)
-        Expect(std::find(arguments.begin(), arguments.end(), file) != arguments.end(),
-               "a file that was not on the command line");
+        Property.Expect(std::find(arguments.begin(), arguments.end(), file) != arguments.end(),
+                        "a file that was not on the command line");
 }
 
 bool Delimits(const TPathSyntax& syntax, char c)
@@ -73,17 +68,19 @@ void CheckChangeFileExt(std::string_view data)
     const std::string_view extension = in.Piece('\0'), path = in.Rest();
     for (const TPathSyntax& syntax : {TPathSyntax{"/", nullptr}, TPathSyntax{"\\/:", nullptr}}) {
         const std::string changed = ChangeFileExt(path, extension, syntax);
-        Expect(changed.ends_with(extension), "ChangeFileExt loses the new extension");
+        Property.Expect(changed.ends_with(extension), "ChangeFileExt loses the new extension");
         const std::string_view kept =
             std::string_view(changed).substr(0, changed.size() - extension.size());
-        Expect(path.starts_with(kept), "ChangeFileExt changes the path before the extension");
+        Property.Expect(path.starts_with(kept),
+                        "ChangeFileExt changes the path before the extension");
         const std::string_view dropped = path.substr(kept.size());
-        Expect(dropped.empty() || dropped.front() == '.', "ChangeFileExt drops no extension");
-        Expect(std::none_of(dropped.begin(), dropped.end(),
-                            [&](char c) { return Delimits(syntax, c); }),
-               "ChangeFileExt drops a folder");
-        Expect(dropped.empty() || dropped.find('.', 1) == std::string_view::npos,
-               "ChangeFileExt drops more than the last extension");
+        Property.Expect(dropped.empty() || dropped.front() == '.',
+                        "ChangeFileExt drops no extension");
+        Property.Expect(std::none_of(dropped.begin(), dropped.end(),
+                                     [&](char c) { return Delimits(syntax, c); }),
+                        "ChangeFileExt drops a folder");
+        Property.Expect(dropped.empty() || dropped.find('.', 1) == std::string_view::npos,
+                        "ChangeFileExt drops more than the last extension");
     }
     ChangeFileExt(path, extension, TPathSyntax{"\\/:", IsShiftJisLeadByte});
 }
@@ -98,26 +95,27 @@ std::string Unquoted(const std::string& quoted)
             i += 2;
         } else if (quoted[i] == '\'') {
             const std::size_t end = quoted.find('\'', i + 1);
-            Expect(end != std::string::npos, "an unterminated '...' in a quoted name");
+            Property.Expect(end != std::string::npos, "an unterminated '...' in a quoted name");
             name += quoted.substr(i + 1, end - i - 1);
             i = end + 1;
         } else if (quoted.compare(i, 2, "$'") == 0) {
             for (i += 2; i < quoted.size() && quoted[i] != '\''; i += 2) {
-                Expect(quoted[i] == '\\' && i + 1 < quoted.size(), "a bare byte in $'...'");
+                Property.Expect(quoted[i] == '\\' && i + 1 < quoted.size(),
+                                "a bare byte in $'...'");
                 const std::string_view simple = "a\ab\bt\tn\nv\vf\fr\r";
                 const std::size_t at = simple.find(quoted[i + 1]);
                 if (at != std::string_view::npos && at % 2 == 0) {
                     name += simple[at + 1];
                 } else {
-                    Expect(i + 3 < quoted.size(), "a short octal escape");
+                    Property.Expect(i + 3 < quoted.size(), "a short octal escape");
                     name += static_cast<char>(std::stoi(quoted.substr(i + 1, 3), nullptr, 8));
                     i += 2;
                 }
             }
-            Expect(i < quoted.size(), "an unterminated $'...' in a quoted name");
+            Property.Expect(i < quoted.size(), "an unterminated $'...' in a quoted name");
             ++i;
         } else {
-            Expect(false, "a byte outside quotes in a quoted name");
+            Property.Expect(false, "a byte outside quotes in a quoted name");
         }
     }
     return name;
@@ -129,13 +127,14 @@ void CheckQuotedName(std::string_view data)
     const bool control = std::any_of(name.begin(), name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
-    Expect(std::none_of(quoted.begin(), quoted.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
-           "a control byte left in a quoted name");
+    Property.Expect(
+        std::none_of(quoted.begin(), quoted.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
+        "a control byte left in a quoted name");
     if (quoted == name)
-        Expect(!control, "a name with control bytes left unquoted");
+        Property.Expect(!control, "a name with control bytes left unquoted");
     else
-        Expect(Unquoted(quoted) == name, "a quoted name that the shell reads as another");
+        Property.Expect(Unquoted(quoted) == name, "a quoted name that the shell reads as another");
 }
 
 // The file's content without one final line break (LF, CRLF or CR), or a refusal when it is
@@ -161,11 +160,12 @@ void CheckPasswordFile(std::string_view data)
     if (expected.ends_with('\r'))
         expected.pop_back();
     try {
-        Expect(ReadPasswordFile(path.string()) == expected, "the password read is another");
-        Expect(data.size() <= 4096, "a password file longer than any password is taken");
+        Property.Expect(ReadPasswordFile(path.string()) == expected,
+                        "the password read is another");
+        Property.Expect(data.size() <= 4096, "a password file longer than any password is taken");
     } catch (const EPatchError& error) {
-        Expect(data.size() > 4096,
-               "a password file that can be read is refused: " + std::string(error.what()));
+        Property.Expect(data.size() > 4096, "a password file that can be read is refused: " +
+                                                std::string(error.what()));
     }
 }
 

@@ -11,6 +11,18 @@ namespace {
 void AppendText(TTextPieces& text, QPDFObjectHandle object, const TStringCipher& cipher,
                 bool inside);
 
+// A signature dictionary's /Contents is never encrypted: readers (libqpdf among them) take it as
+// written when the dictionary has /Type /Sig, a /ByteRange and a non-empty /Contents string. So a
+// string that libqpdf left as written there is written as it is again, and reads back the same.
+bool IsSignatureContents(QPDFObjectHandle dictionary, const std::string& key)
+{
+    if (key != "/Contents" || !dictionary.getKey("/Type").isNameAndEquals("/Sig") ||
+        dictionary.getKey("/Type").isIndirect() || !dictionary.hasKey("/ByteRange"))
+        return false;
+    QPDFObjectHandle contents = dictionary.getKey(key);
+    return contents.isString() && !contents.isIndirect() && !contents.getStringValue().empty();
+}
+
 void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
                    const std::map<std::string, std::string>& changes, const TStringCipher& cipher)
 {
@@ -23,6 +35,8 @@ void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
         const auto changed = changes.find(key);
         if (changed != changes.end())
             text += changed->second;
+        else if (IsSignatureContents(object, key))
+            AppendText(text, object.getKey(key), TStringCipher(), true);
         else
             AppendText(text, object.getKey(key), cipher, true);
     }

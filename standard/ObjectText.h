@@ -14,7 +14,8 @@ class TStringCipher;
 
 // PDF syntax for an object's value as it is written in a new revision: the value of `object`
 // itself even when it is indirect, while references inside it stay references, and every string
-// is encrypted with `cipher` and written in hexadecimal. Nothing else is changed; a dictionary's
+// is encrypted with `cipher` and written in hexadecimal, but for a signature dictionary's
+// /Contents, which readers take unencrypted. Nothing else is changed; a dictionary's
 // null entries are left out, which readers treat alike. Dictionary keys come in sorted order. A
 // long string's text is a piece of its own, as libqpdf wrote it.
 TTextPieces ObjectText(QPDFObjectHandle object, const TStringCipher& cipher);

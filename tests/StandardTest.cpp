@@ -50,6 +50,16 @@ const std::string Signed = "/AcroForm <</Fields [] /SigFlags 3>>";
 const std::string Certified = "/Perms <</DocMDP <</Type /Sig /Reference [<</TransformMethod "
                               "/DocMDP /TransformParams <</P 1 /V /1.2>>>>]>>>>";
 const std::string Password = "sec ret";
+// A signature dictionary held in the catalog itself, whose /Contents a reader takes as written
+// even in an encrypted file; beside it /Lang, a string that is encrypted.
+const std::string SignatureContents = "<3082010A0282010100C0FFEE>";
+const std::string UsageRights = "/Perms <</UR3 <</Type /Sig /Filter /Adobe.PPKLite /ByteRange "
+                                "[0 10 20 30] /Contents " +
+                                SignatureContents + " /M (D:20240101000000Z)>>>>";
+const std::string CertifiedForForms =
+    "/Perms <</DocMDP <</Type /Sig /ByteRange [0 10 20 30] /Contents " + SignatureContents +
+    " /M (D:20240101000000Z) /Reference [<</TransformMethod /DocMDP /TransformParams <</P 2 /V "
+    "/1.2>>>>]>>>>";
 
 // qpdf's options that encrypt with `bits`-bit keys; RC4 or AES for 128 bits, AES for 256.
 std::vector<std::string> Encrypt(const std::string& user, const char* bits, bool aes = true,
@@ -63,10 +73,10 @@ std::vector<std::string> Encrypt(const std::string& user, const char* bits, bool
     return options;
 }
 
-// What a reader sees: the viewer preferences' /Direction, the page layout, /Lang, and each
-// page's box and decoded contents.
+// What a reader sees: the viewer preferences' /Direction, the page layout, /Lang, the /Contents of
+// the signatures in /Perms, and each page's box and decoded contents.
 struct TReading {
-    std::string direction, layout, lang;
+    std::string direction, layout, lang, signature;
     std::vector<std::string> pages;
     bool warned = false;
 };
@@ -83,6 +93,11 @@ TReading Read(const std::string& path, const std::string& password = "")
         reading.direction = preferences.getKey("/Direction").unparse();
     reading.layout = root.getKey("/PageLayout").unparse();
     reading.lang = root.getKey("/Lang").getUTF8Value();
+    QPDFObjectHandle permissions = root.getKey("/Perms");
+    for (const char* kind : {"/UR3", "/DocMDP"}) {
+        if (permissions.isDictionary() && permissions.getKey(kind).isDictionary())
+            reading.signature += permissions.getKey(kind).getKey("/Contents").unparse();
+    }
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         const auto contents = page.getObjectHandle().getKey("/Contents").getStreamData();
         reading.pages.push_back(
@@ -197,6 +212,14 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
          ""},
         {"user-password", Direct, Encrypt(Password, "256"), "", Password, ""},
         {"signed", Signed, {}, "", "", "signatures stay valid, but no longer cover"},
+        {"rc4-usage-rights", Direct + UsageRights, Encrypt("", "128", false), "", "", ""},
+        {"aes-128-usage-rights-linearized", Direct + UsageRights,
+         Encrypt("", "128", true, "--linearize"), "", "", "fast web view is lost"},
+        {"aes-256-usage-rights", Indirect + UsageRights, Encrypt("", "256"), "", "", "replaced"},
+        {"aes-256-certified-for-forms", Direct + CertifiedForForms, Encrypt("", "256"), "", "",
+         "signatures stay valid"},
+        {"rc4-certified-for-forms", Direct + CertifiedForForms, Encrypt("", "128", false), "", "",
+         "signatures stay valid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +259,10 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         EXPECT_EQ(after.direction, "/R2L");
         EXPECT_EQ(after.layout, c.layout.empty() ? before.layout : "/" + c.layout);
         EXPECT_EQ(after.lang, "ja-JP");
+        EXPECT_EQ(after.signature, before.signature);
+        if (c.catalog.find(SignatureContents) != std::string::npos) {
+            EXPECT_EQ(before.signature, "<3082010a0282010100c0ffee>");
+        }
         EXPECT_EQ(after.pages, before.pages);
         EXPECT_EQ(after.pages.size(), 2u);
         EXPECT_FALSE(after.warned);
@@ -743,6 +770,24 @@ TEST_F(StandardTest, WrongCommandLines)
         EXPECT_EQ(result.status, 2) << args[2];
         EXPECT_NE(result.err.find("--help"), std::string::npos);
     }
+}
+
+// In a sanitizer build the runtime's guess at the thread-local blocks of the loaded module, which
+// now and then made up a range that killed the leak check at exit after a successful run, is
+// never made: its interceptor would say what it does at verbosity 2.
+TEST_F(StandardTest, TheSanitizerBuildGuessesNoThreadLocalBlocks)
+{
+#ifndef VELMORIA_SANITIZE
+    GTEST_SKIP() << "for the sanitizer build";
+#endif
+    const std::string in = Fixture("encrypted", Direct, Encrypt("", "256"));
+    TStartOptions options;
+    options.environment = {"ASAN_OPTIONS=verbosity=2"};
+    const TProgramResult result =
+        RunProgram({Cli, "--standard", "-q", in, Path("out.pdf")}, "", options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("AddressSanitizer"), std::string::npos) << "not at verbosity 2";
+    EXPECT_EQ(result.err.find("__tls_get_addr:"), std::string::npos) << result.err;
 }
 
 TEST(RevisionWriterTest, StreamOffsetsAreAsWideAsTheLargestOffset)

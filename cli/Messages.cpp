@@ -116,11 +116,7 @@ const char* Translate(const char* text) { return ::gettext(text); }
 // glibc's gettext keeps the language list it expands from LANGUAGE for the life of the process,
 // behind a pointer that LeakSanitizer cannot see: not a leak of this program's.
 extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
-// Its walk of the dynamic thread-local blocks of the libraries that the standard module brings
-// (GnuTLS, p11-kit, libjpeg, loaded by dlopen) crashes its tracer on some runs ("Tracer caught
-// signal 11" at a block that starts at 0x25f), so thread-local roots are left out: a pointer held
-// only there would be reported as a leak, never hidden.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0:use_tls=0"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 const char* TranslatePlural(const char* one, const char* many, std::int64_t count)

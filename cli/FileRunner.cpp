@@ -6,6 +6,7 @@
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "cli/ProgressBar.h"
+#include "cli/QuickStop.h"
 #include "cli/StdioStreams.h"
 #include "patch/PatchError.h"
 
@@ -37,6 +38,7 @@ bool TFileRunner::Attempt(const std::string& input, const std::string& output, T
             .ProcessMessages = [] {},
             .ShowMessage = [](const std::string&) {},
             .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
+            .WhileAbandonable = SetAbandonable,
         });
     } catch (const EPatchInterrupted& interrupted) {
         PrintLine(InterruptedLine(interrupted, output));

@@ -288,7 +288,7 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
              "; nothing was written.\n"},
         {SmallPdf(Direct),
          {"--password-file", unreadable},
-         "ファイル '" + Path("pass") + "'$'\\n''word' は開けません. (No such file or directory)\n"},
+         "cannot open '" + Path("pass") + "'$'\\n''word' (No such file or directory)\n"},
         {StartxrefOffByOne(),
          {},
          "warning: " + oddShown + ": it already had 1 warning from libqpdf, left as they were; " +
@@ -313,7 +313,7 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     const std::string classic = Fixture("classic", Direct), before = ReadFile(classic);
     const TProgramResult same = RunProgram({Cli, "--standard", classic, classic});
     EXPECT_EQ(same.status, 1);
-    EXPECT_NE(same.err.find("ファイル " + classic + " を作成できません"), std::string::npos);
+    EXPECT_NE(same.err.find("cannot create " + classic + ""), std::string::npos);
     EXPECT_EQ(ReadFile(classic), before);
 }
 
@@ -381,7 +381,7 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
     EXPECT_EQ(device.status, 0) << device.err;
     const TProgramResult full = RunProgram({Cli, "--standard", "-q", classic, "/dev/full"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("ファイル /dev/full に書き込めません"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
 
     fs::create_directory(Path("out"));
     const TProgramResult batch =
@@ -547,9 +547,8 @@ TEST_F(StandardTest, AFileSizeLimitIsAWriteFailure)
         RunProgram({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" --standard \"$1\" \"$2\"", Cli, in,
                     Path("out.pdf")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(
-        result.err.find("ファイル " + Path("out.pdf") + " に書き込めません. (File too large)"),
-        std::string::npos)
+    EXPECT_NE(result.err.find("cannot write " + Path("out.pdf") + ". (File too large)"),
+              std::string::npos)
         << result.err;
     EXPECT_FALSE(fs::exists(Path("out.pdf")));
 }

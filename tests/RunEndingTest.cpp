@@ -166,6 +166,25 @@ TEST_F(RunEndingTest, BatchRecordsOnlyOutputsThatWereWritten)
     EXPECT_EQ(ReadFile(dir.Path("out/b.pdf")), Patched);
 }
 
+// Two files whose outputs are one file, here by two links to it, are caught by the file's
+// identity: the later one is skipped rather than written over the earlier one's result.
+TEST_F(RunEndingTest, BatchSkipsAnOutputThatIsAnEarlierOneUnderAnotherName)
+{
+    fs::create_directory(dir.Path("out"));
+    fs::create_directory(dir.Path("x"));
+    WriteFile(dir.Path("out/a.pdf"), "an earlier output");
+    fs::create_hard_link(dir.Path("out/a.pdf"), dir.Path("out/c.pdf"));
+    const std::string c = dir.Path("x/c.pdf");
+    WriteFile(c, "%PDF <</ViewerPreferences<</Other true>>>>\n");
+    WriteFile(dir.Path("x/a.pdf"), Pdf);
+    const TProgramResult result =
+        RunProgram({Cli, "-q", "-o", dir.Path("out"), dir.Path("x/a.pdf"), c});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, Line(c + ": skipped, since " + dir.Path("out/c.pdf") +
+                               " was written from an earlier file"));
+    EXPECT_EQ(ReadFile(dir.Path("out/a.pdf")), Patched);
+}
+
 TEST_F(RunEndingTest, SignalsEndTheRunAndRemoveTheIncompleteOutput)
 {
     const struct {

@@ -1,10 +1,13 @@
 // velmoria-cli --standard end to end on fixtures that Debian's qpdf command makes at test time
 // from one small PDF, read back with libqpdf as a viewer would.
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -346,6 +349,55 @@ TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
 
 // A file output starts as a PDF only once all of it is written, so that a run killed outright
 // leaves no file that reads as one, though its revision stands at its place from the start.
+// A request to stop while libqpdf plans a file of many objects ends the run at once, and an
+// existing output keeps its bytes: nothing of it had been touched.
+TEST_F(StandardTest, AStopWhilePlanningEndsAtOnceAndLeavesTheOutput)
+{
+    if (std::getenv("VELMORIA_TEST_CLI")) // a signal reaches Wine's program as Ctrl+C elsewhere
+        GTEST_SKIP();
+    // A page tree of 100,000 pages with their contents: seconds of libqpdf's reading.
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    const auto start = [&](int number) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(number) + " 0 obj\n";
+    };
+    constexpr int Pages = 100000;
+    start(1);
+    pdf += "<</Type /Catalog /Pages 2 0 R>>\nendobj\n";
+    start(2);
+    pdf += "<</Type /Pages /Count " + std::to_string(Pages) + " /Kids [";
+    for (int i = 0; i < Pages; ++i)
+        pdf += std::to_string(3 + 2 * i) + " 0 R ";
+    pdf += "]>>\nendobj\n";
+    for (int i = 0; i < Pages; ++i) {
+        start(3 + 2 * i);
+        pdf += "<</Type /Page /Parent 2 0 R /Contents " + std::to_string(4 + 2 * i) +
+               " 0 R>>\nendobj\n";
+        start(4 + 2 * i);
+        pdf += "<</Length 3>>\nstream\nq Q\nendstream\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string digits = std::to_string(offset);
+        pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    }
+    pdf += "trailer\n<</Size " + std::to_string(offsets.size() + 1) +
+           " /Root 1 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    WriteFile(Path("many.pdf"), pdf);
+    WriteFile(Path("out.pdf"), "yesterday's book");
+
+    TRunningProgram program({Cli, "--standard", Path("many.pdf"), Path("out.pdf")});
+    program.WaitUntilCatching(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // libqpdf is reading by now
+    program.Signal(SIGINT);
+    const TProgramResult result = program.Wait();
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, "velmoria-cli: interrupted\n");
+    EXPECT_EQ(ReadFile(Path("out.pdf")), "yesterday's book");
+}
+
 TEST_F(StandardTest, AnOutputStartsAsAPdfOnlyOnceItIsWhole)
 {
     WriteFile(Path("in.pdf"),

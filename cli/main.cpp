@@ -57,8 +57,8 @@ file loses fast web view. It refuses, writing nothing, a file whose
 cross-reference, trailer, catalog, viewer preferences or encryption libqpdf
 had to repair (listing what), a file that needs a password it was not given,
 and a certified file that allows no change. The planned revision is read
-back with libqpdf while the input is copied, and the written output is
-checked before it counts as done. The input is read out of order, so it
+back with libqpdf before an existing output is touched, and the written
+output is checked before it counts as done. The input is read out of order, so it
 cannot be standard input.
 
 Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and

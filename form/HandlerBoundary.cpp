@@ -17,7 +17,7 @@ void RunAtBoundary(const std::function<void()>& handler,
         } catch (const EPatchInterrupted& interrupted) {
             stop(interrupted.Signal());
         } catch (const EPatchError& error) {
-            showError(error.what());
+            showError(FailureText::WithOutputEnd(error.what(), error.OutputEnd()));
         } catch (const std::bad_alloc&) {
             showError(FailureText::OutOfMemory);
         } catch (...) {

@@ -101,7 +101,9 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithTheirFullStopAndReason)
         {{Cli, input, input}, "cannot create " + input + ". (the same file as the input)"},
         {{Cli, input, Path("link.pdf")},
          "cannot create " + Path("link.pdf") + ". (the same file as the input)"},
-        {{Cli, "-q", input, "/dev/full"}, "cannot write /dev/full. (No space left on device)"},
+        {{Cli, "-q", input, "/dev/full"},
+         "cannot write /dev/full. (No space left on device)\nvelmoria-cli: /dev/full keeps what "
+         "was written to it"},
     };
     for (const auto& c : cases) {
         const TProgramResult result = RunProgram(c.args);

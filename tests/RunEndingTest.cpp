@@ -128,7 +128,8 @@ TEST_F(RunEndingTest, OddStreamsAndFilesFailWithTheReasonAndLoseNothing)
          {Cli, "/proc/self/status", out},
          {},
          1,
-         Line("cannot read /proc/self/status. (the file changed during the run)")},
+         Line("cannot read /proc/self/status. (the file changed during the run)") +
+             Line("the incomplete " + out + " was removed")},
         {"batch: an output that is an earlier, refused input",
          {Cli, "-q", "-o", dir.Path("out"), dir.Path("out/x.pdf"), x},
          {},
@@ -183,6 +184,21 @@ TEST_F(RunEndingTest, BatchSkipsAnOutputThatIsAnEarlierOneUnderAnotherName)
     EXPECT_EQ(result.err, Line(c + ": skipped, since " + dir.Path("out/c.pdf") +
                                " was written from an earlier file"));
     EXPECT_EQ(ReadFile(dir.Path("out/a.pdf")), Patched);
+}
+
+// A failed run says what became of its output as it was done: an output named by a symbolic
+// link has its target emptied, and the link stays.
+TEST_F(RunEndingTest, AFailedRunSaysWhatBecameOfALinkedOutput)
+{
+    const std::string target = dir.Path("target.pdf");
+    WriteFile(target, "an earlier output");
+    fs::create_symlink(target, out);
+    const TProgramResult result = RunProgram({Cli, "/proc/self/status", out});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, Line("cannot read /proc/self/status. (the file changed during the run)") +
+                              Line(out + " was emptied; the link by that name stays"));
+    EXPECT_TRUE(fs::is_symlink(out));
+    EXPECT_EQ(ReadFile(target), "");
 }
 
 TEST_F(RunEndingTest, SignalsEndTheRunAndRemoveTheIncompleteOutput)
@@ -240,7 +256,8 @@ TEST_F(RunEndingTest, AFifoReaderThatGoesAwayIsAWriteError)
     ::close(reader);
     const TProgramResult result = program.Wait();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, Line("cannot write " + fifo + ". (Broken pipe)"));
+    EXPECT_EQ(result.err, Line("cannot write " + fifo + ". (Broken pipe)") +
+                              Line(fifo + " keeps what was written to it"));
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
@@ -274,7 +291,8 @@ TEST_F(RunEndingTest, AnInputThatGrowsDuringTheRunIsAReadError)
         ::close(reader);
         const TProgramResult result = program.Wait();
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, Line("cannot read " + b + ". (the file changed during the run)"));
+        EXPECT_EQ(result.err, Line("cannot read " + b + ". (the file changed during the run)") +
+                                  Line(fifo + " keeps what was written to it"));
     }
 }
 
@@ -287,7 +305,8 @@ TEST_F(RunEndingTest, AFailedOutputLeavesNoPartialBytesUnderAnotherLink)
     const TProgramResult result = RunProgram(
         {Cli, b, out}, "", {.redirections = {}, .ignoredSignal = 0, .fileSizeLimit = 300 << 10});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, Line("cannot write " + out + ". (File too large)"));
+    EXPECT_EQ(result.err, Line("cannot write " + out + ". (File too large)") +
+                              Line("the incomplete " + out + " was removed"));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(ReadFile(dir.Path("link.pdf")), "");
 }

@@ -6,9 +6,9 @@ std::string FailureText::WithOutputEnd(const std::string& message, const TOutput
     switch (end.fate) {
     case TOutputFate::Emptied:
         return message + "。\n" + file +
-               (end.reason.empty() ? "は空にしましたが、その名前のリンクは残っています"
-                                   : "は空にしましたが、名前を削除できませんでした (" +
-                                         end.reason + ")");
+               (end.reason.empty()
+                    ? "は空にしましたが、その名前のリンクは残っています"
+                    : "は空にしましたが、名前を削除できませんでした (" + end.reason + ")");
     case TOutputFate::NotEmptied:
         return message + "。\n" + file + "は空にできず、書き込んだ途中の内容が残っています (" +
                end.reason + ")";

@@ -387,7 +387,8 @@ std::string WithPassword(const std::string& pdf, const std::string& path)
 {
     QPDF read;
     read.processMemoryFile("small", pdf.data(), pdf.size());
-    QPDFWriter writer(read, TextOf(PathOf(path)).c_str());
+    const std::string name = TextOf(PathOf(path)); // the writer keeps the pointer
+    QPDFWriter writer(read, name.c_str());
     writer.setR6EncryptionParameters("sec ret", "owner", true, true, true, true, true, true,
                                      qpdf_r3p_full, true);
     writer.write();

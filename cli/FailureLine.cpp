@@ -6,7 +6,6 @@
 #include "cli/TranslatedReason.h"
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
-#include "patch/PatchText.h"
 
 namespace {
 
@@ -32,6 +31,25 @@ std::string ShownPath(const std::string& path)
     return QuotedName(path);
 }
 
+// The catalog's text of a failure's step, with %s for the file.
+const char* StepText(TFileStep step)
+{
+    switch (step) {
+    case TFileStep::Find:
+        return Translate("cannot find %s");
+    case TFileStep::Open:
+        return Translate("cannot open %s");
+    case TFileStep::Create:
+        return Translate("cannot create %s");
+    case TFileStep::Read:
+        return Translate("cannot read %s");
+    case TFileStep::Write:
+    case TFileStep::Refuse:
+        break;
+    }
+    return Translate("cannot write %s");
+}
+
 } // namespace
 
 void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
@@ -42,11 +60,11 @@ std::string FailureLine(const std::exception& error)
     const TFileFailure* failure = patchError != nullptr ? patchError->Failure() : nullptr;
     if (failure == nullptr)
         return ErrorDisplayText(error.what());
-    TFileFailure shown = *failure;
-    if (shown.step == TFileStep::Refuse)
-        shown.reason = TranslatedReason(shown.reason);
-    std::string text = ErrorDisplayText(PatchText::Of(shown, ShownPath(shown.path)));
-    if (!failure->reason.empty() && failure->step != TFileStep::Refuse)
+    const std::string name = ShownPath(failure->path);
+    if (failure->step == TFileStep::Refuse)
+        return ErrorDisplayText(ReasonWithName(TranslatedReason(failure->reason), name));
+    std::string text = ErrorDisplayText(Fill(StepText(failure->step), {name}));
+    if (!failure->reason.empty())
         text += " (" + ReasonInUserLanguage(failure->reason) + ")";
     return text;
 }

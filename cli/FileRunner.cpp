@@ -6,10 +6,34 @@
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "cli/ProgressBar.h"
+#include "cli/QuickStop.h"
 #include "cli/StdioStreams.h"
 #include "patch/PatchError.h"
 
 namespace {
+
+// What a failed run says about its output, when it had touched it.
+std::string FateLine(const TOutputEnd& end, const std::string& output)
+{
+    const std::string shown = ShownOutput(output);
+    switch (end.fate) {
+    case TOutputFate::Removed:
+        return Fill(Translate("the incomplete %s was removed"), {shown});
+    case TOutputFate::Emptied:
+        if (end.reason.empty())
+            return Fill(Translate("%s was emptied; the link by that name stays"), {shown});
+        return Fill(Translate("%s was emptied, but its name could not be removed (%s)"),
+                    {shown, end.reason});
+    case TOutputFate::Incomplete:
+        return Fill(Translate("%s keeps what was written to it"), {shown});
+    case TOutputFate::NotEmptied:
+        return Fill(Translate("%s could not be emptied and keeps what was written (%s)"),
+                    {shown, end.reason});
+    case TOutputFate::Untouched:
+        break;
+    }
+    return {};
+}
 
 // What an interrupted run says about its output (none for a count).
 std::string InterruptedLine(const EPatchInterrupted& interrupted, const std::string& output)
@@ -19,6 +43,9 @@ std::string InterruptedLine(const EPatchInterrupted& interrupted, const std::str
         return Fill(Translate("interrupted; the incomplete %s was removed"), {ShownOutput(output)});
     case TOutputFate::Incomplete:
         return Fill(Translate("interrupted; %s is incomplete"), {ShownOutput(output)});
+    case TOutputFate::Emptied:
+    case TOutputFate::NotEmptied:
+        return Fill(Translate("interrupted; %s"), {FateLine(interrupted.OutputEnd(), output)});
     case TOutputFate::Untouched:
         break;
     }
@@ -37,9 +64,16 @@ bool TFileRunner::Attempt(const std::string& input, const std::string& output, T
             .ProcessMessages = [] {},
             .ShowMessage = [](const std::string&) {},
             .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
+            .WhileAbandonable = SetAbandonable,
         });
     } catch (const EPatchInterrupted& interrupted) {
         PrintLine(InterruptedLine(interrupted, output));
+        return false;
+    } catch (const EPatchError& error) {
+        WriteOutPrinted();
+        PrintFailure(error);
+        if (const std::string fate = FateLine(error.OutputEnd(), output); !fate.empty())
+            PrintLine(fate);
         return false;
     } catch (const std::exception& error) {
         WriteOutPrinted();

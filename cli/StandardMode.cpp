@@ -11,8 +11,8 @@
 #include "cli/OpenFiles.h"
 #include "cli/TranslatedReason.h"
 #include "standard/QpdfWork.h"
-#include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
+#include "standard/StandardRun.h"
 
 namespace {
 
@@ -38,22 +38,17 @@ public:
         }
     }
 
-    // A refused file leaves an existing output as it was: the output is made new, and the plan
-    // then runs beside the copy (a refusal removes the new file), or the output exists, and the
-    // plan is made before it is touched. The planned revision is read back while the input is
-    // copied.
+    // StandardRun decides when the output is touched: an existing one only once the plan is
+    // made and read back.
     TFileReport Patch(const std::string& input, const std::string& output,
                       const TPatchServices& services) override
     {
         TExclusiveFile in = OpenInput(input);
-        TStandardPlan plan;
-        if (std::optional<TExclusiveFile> made = CreateNewOutput(output)) {
-            plan = StandardPlanCopyAndClose(in, *made, options_, services, work_);
-        } else {
-            plan = work_.Plan(in, options_);
-            TExclusiveFile out = CreateOutput(output, in);
-            StandardCopyAndClose(in, out, plan, options_, services, work_);
-        }
+        const TStandardPlan plan =
+            StandardRun(in,
+                        {.CreateNew = [&] { return CreateNewOutput(output); },
+                         .Create = [&] { return CreateOutput(output, in); }},
+                        options_, services, work_);
         TFileReport report = Warnings(input, plan);
         if (quiet_)
             return report;

@@ -2,10 +2,10 @@
 // arguments, pick the mode, run it for each file (TFileRunner prints reports and failures) and
 // map the outcome to an exit status.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "cli/FileRunner.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
+#include "cli/QuickStop.h"
 #include "cli/QuotedName.h"
 #include "cli/StdioStreams.h"
 #include "files/Interruption.h"
@@ -58,9 +59,9 @@ viewer preferences or encryption libqpdf had to repair or warned about
 (listing what), one whose catalog or trailer cannot be copied as written or
 whose viewer preferences are another object (a page, the catalog), a file
 that needs a password it was not given, and a certified file that allows no
-change. The planned revision is read back with libqpdf while the input is
-copied, and the written output is checked before it counts as done. The
-input is read out of order, so it cannot be standard input.
+change. The planned revision is read back with libqpdf before an existing
+output is touched, and the written output is checked before it counts as
+done. The input is read out of order, so it cannot be standard input.
 
 Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
 Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
@@ -174,13 +175,22 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
         return Failure;
     }
     bool allPatched = true;
-    std::set<std::string> written; // outputs written from an earlier file
+    std::vector<std::string> written; // outputs written from an earlier file
+    // One of them, by the file's identity rather than its name: another link to it, or the same
+    // name in another letter case on a file system that ignores case.
+    const auto writtenBefore = [&](const std::string& output) {
+        if (!fs::exists(PathOf(output), error))
+            return false;
+        return std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
+            return fs::equivalent(PathOf(earlier), PathOf(output), error);
+        });
+    };
     for (const std::string& file : options.files) {
         if (InterruptSignal() != 0)
             break;
         const std::string output = TextOf(PathOf(options.outputFolder) / PathOf(file).filename());
         const std::initializer_list<std::string> names = {QuotedName(file), QuotedName(output)};
-        if (written.contains(output)) {
+        if (writtenBefore(output)) {
             PrintLine(
                 Fill(Translate("%s: skipped, since %s was written from an earlier file"), names));
             allPatched = false;
@@ -188,7 +198,7 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
             PrintLine(Fill(Translate("%s: skipped, since %s is one of the files to patch"), names));
             allPatched = false;
         } else if (runner.Patch(file, output)) {
-            written.insert(output);
+            written.push_back(output);
         } else {
             allPatched = false;
         }
@@ -238,6 +248,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments = ArgumentsAsUtf8(argc, argv);
     SetUpMessages();
     InstallInterruptHandlers();
+    InstallQuickStop();
     const TParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.options)
         return UsageError(parsed.problem);

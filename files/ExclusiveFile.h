@@ -107,15 +107,16 @@ public:
 
     // For an output that could not be completed: a regular file is emptied, then its name is
     // removed, so that nothing is left behind that looks complete, under this name or another
-    // hard link. A device, a FIFO or a stream is left as it is. The file stays open. Returns
-    // what became of it.
-    TOutputFate Discard();
+    // hard link. A name that is a symbolic link stays, its target emptied. A device, a FIFO or a
+    // stream is left as it is. The file stays open. Returns what became of it, as it was done.
+    TOutputEnd Discard();
 
     // Releases the file; a failure when the system reports an error. Closing twice is harmless.
     TFileResult<void> Close();
 
     // Close for a finished output: when the system reports an error on closing (a write that
-    // it had deferred), the output is discarded as by Discard, and the failure is returned.
+    // it had deferred), the output is discarded as by Discard, and the failure is returned with
+    // what became of it.
     TFileResult<void> CloseOrDiscard();
 
 private:

@@ -124,15 +124,20 @@ bool NamesFile(const std::string& path, const struct stat& held)
 // Empties the regular file open as `fd`, then removes `path` while it still names that file.
 // Emptying first leaves nothing behind under a second hard link, nor through a symbolic link.
 // False for a file that is not a regular one, which is left as it is.
-bool EmptyAndRemove(int fd, const std::string& path)
+TOutputEnd EmptyAndRemove(int fd, const std::string& path)
 {
     struct stat held;
-    if (!Stat(fd, held) || !S_ISREG(held.st_mode))
-        return false;
-    [[maybe_unused]] const int ignored = ::ftruncate(fd, 0); // nothing more to try
-    if (NamesFile(path, held))
-        ::unlink(path.c_str());
-    return true;
+    if (!Stat(fd, held))
+        return {TOutputFate::NotEmptied, SystemReason()};
+    if (!S_ISREG(held.st_mode))
+        return {TOutputFate::Incomplete, {}};
+    if (::ftruncate(fd, 0) != 0)
+        return {TOutputFate::NotEmptied, SystemReason()};
+    if (!NamesFile(path, held)) // a symbolic link to it, or a name given to another file since
+        return {TOutputFate::Emptied, {}};
+    if (::unlink(path.c_str()) != 0)
+        return {TOutputFate::Emptied, SystemReason()};
+    return {TOutputFate::Removed, {}};
 }
 
 // Empties the file; false with errno set on a failure. Freeing a large file's pages takes a
@@ -417,11 +422,11 @@ void TExclusiveFile::Written(std::int64_t count)
 #endif
 }
 
-TOutputFate TExclusiveFile::Discard()
+TOutputEnd TExclusiveFile::Discard()
 {
-    if (stream_ || !EmptyAndRemove(static_cast<int>(handle_), name_))
-        return TOutputFate::Incomplete;
-    return TOutputFate::Removed;
+    if (stream_)
+        return {TOutputFate::Incomplete, {}};
+    return EmptyAndRemove(static_cast<int>(handle_), name_);
 }
 
 TFileResult<void> TExclusiveFile::Close()
@@ -441,11 +446,17 @@ TFileResult<void> TExclusiveFile::CloseOrDiscard()
     // NFS and FUSE report write errors that they deferred when the file is closed. A second
     // descriptor keeps the file within reach, so that such an output can still be discarded.
     const int spare = stream_ ? -1 : ::fcntl(static_cast<int>(handle_), F_DUPFD_CLOEXEC, 3);
+    const std::string spareReason = spare < 0 && !stream_ ? SystemReason() : std::string();
     TFileResult<void> closed = Close();
-    if (spare >= 0) {
-        if (!closed)
-            EmptyAndRemove(spare, name_);
-        ::close(spare);
+    TFileFailure failure = closed ? TFileFailure{} : closed.Failure();
+    if (!closed) {
+        failure.output = spare >= 0 ? EmptyAndRemove(spare, name_)
+                         : stream_  ? TOutputEnd{TOutputFate::Incomplete, {}}
+                                    : TOutputEnd{TOutputFate::NotEmptied, spareReason};
     }
+    if (spare >= 0)
+        ::close(spare);
+    if (!closed)
+        return failure;
     return closed;
 }

@@ -84,15 +84,18 @@ bool IsFolder(HANDLE handle)
 
 // Empties the disk file open as `handle`, then removes it through the handle. Emptying first
 // leaves nothing behind under a second hard link.
-void EmptyAndRemove(HANDLE handle)
+TOutputEnd EmptyAndRemove(HANDLE handle)
 {
     if (!IsDisk(handle))
-        return;
+        return {TOutputFate::Incomplete, {}};
     LARGE_INTEGER start{};
-    ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN);
-    ::SetEndOfFile(handle);
+    if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle))
+        return {TOutputFate::NotEmptied, SystemReason()};
     FILE_DISPOSITION_INFO disposition{TRUE};
-    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    if (!::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition))
+        return {TOutputFate::Emptied, SystemReason()};
+    return {TOutputFate::Removed, {}};
 }
 
 // A file's identity: its volume's serial number and its ID on that volume.
@@ -387,13 +390,12 @@ TFileResult<void> TExclusiveFile::Write(const TPiece* pieces, std::size_t count)
     return {};
 }
 
-TOutputFate TExclusiveFile::Discard()
+TOutputEnd TExclusiveFile::Discard()
 {
     // The handle names the very file that was created, so no name has to be looked up again.
-    if (stream_ || !IsDisk(Native(handle_)))
-        return TOutputFate::Incomplete;
-    EmptyAndRemove(Native(handle_));
-    return TOutputFate::Removed;
+    if (stream_)
+        return {TOutputFate::Incomplete, {}};
+    return EmptyAndRemove(Native(handle_));
 }
 
 TFileResult<void> TExclusiveFile::Close()
@@ -416,11 +418,17 @@ TFileResult<void> TExclusiveFile::CloseOrDiscard()
     if (stream_ || !::DuplicateHandle(process, Native(handle_), process, &spare, 0, FALSE,
                                       DUPLICATE_SAME_ACCESS))
         spare = nullptr;
+    const std::string spareReason = spare == nullptr && !stream_ ? SystemReason() : std::string();
     TFileResult<void> closed = Close();
-    if (spare != nullptr) {
-        if (!closed)
-            EmptyAndRemove(spare);
-        ::CloseHandle(spare);
+    TFileFailure failure = closed ? TFileFailure{} : closed.Failure();
+    if (!closed) {
+        failure.output = spare != nullptr ? EmptyAndRemove(spare)
+                         : stream_        ? TOutputEnd{TOutputFate::Incomplete, {}}
+                                          : TOutputEnd{TOutputFate::NotEmptied, spareReason};
     }
+    if (spare != nullptr)
+        ::CloseHandle(spare);
+    if (!closed)
+        return failure;
     return closed;
 }

@@ -19,16 +19,26 @@ enum class TFileStep {
 
 // What became of the output when a run failed.
 enum class TOutputFate {
-    Untouched,  // nothing was created or emptied
+    Untouched,  // nothing was created or emptied: an existing output is as it was
     Removed,    // a begun output was emptied and its name removed
+    Emptied,    // it was emptied, but its name stays: a symbolic link to it, or a name that could
+                // not be removed (TOutputEnd::reason says why)
     Incomplete, // a stream, device or FIFO keeps what was written to it
+    NotEmptied, // it could not be emptied, and keeps what was written (TOutputEnd::reason)
+};
+
+// What became of a discarded output, and the system's words when it could not be emptied or its
+// name removed.
+struct TOutputEnd {
+    TOutputFate fate = TOutputFate::Untouched;
+    std::string reason;
 };
 
 struct TFileFailure {
     TFileStep step = TFileStep::Read;
     std::string path;   // the name as given, or a standard stream's name ("standard input")
     std::string reason; // the system's words ("No space left on device"), or the layer's own
-    TOutputFate output = TOutputFate::Untouched;
+    TOutputEnd output = {};
 };
 
 // The system's reason for the call that just failed: errno, or GetLastError on Windows (where a

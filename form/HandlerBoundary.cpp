@@ -1,6 +1,9 @@
 #include "form/HandlerBoundary.h"
 
 #include <exception>
+#include <new>
+
+#include "form/FailureText.h"
 
 #include "patch/PatchError.h"
 
@@ -13,10 +16,13 @@ void RunAtBoundary(const std::function<void()>& handler,
             handler();
         } catch (const EPatchInterrupted& interrupted) {
             stop(interrupted.Signal());
-        } catch (const std::exception& error) {
-            showError(error.what());
+        } catch (const EPatchError& error) {
+            showError(FailureText::WithOutputEnd(error.what(), error.OutputEnd()));
+        } catch (const std::bad_alloc&) {
+            showError(FailureText::OutOfMemory);
         } catch (...) {
-            showError("An unexpected error occurred");
+            // A library's own words would be English, and mean little to the user.
+            showError(FailureText::Unexpected);
         }
     } catch (...) {
     }

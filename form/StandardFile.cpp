@@ -10,9 +10,9 @@
 #include <future>
 #include <optional>
 
-#include "patch/RunFiles.h"
+#include "files/NameLookup.h"
 #include "standard/LinkedQpdfWork.h"
-#include "standard/StandardCopy.h"
+#include "standard/StandardRun.h"
 
 namespace {
 
@@ -32,26 +32,41 @@ TResult WhileHandlingEvents(const TPatchServices& services, std::function<TResul
 void StandardFile(const std::string& InputPath, const std::string& OutputPath,
                   const TPatchServices& services)
 {
-    std::optional<TRunFiles> files = OpenRunFiles(InputPath, OutputPath, services);
-    if (!files)
+    if (!NamesExistingFile(InputPath))
         return;
-    TExclusiveFile& input = files->input;
-    TExclusiveFile& output = files->output;
+    TFileResult<TExclusiveFile> opened = TExclusiveFile::OpenForReading(InputPath);
+    if (!opened)
+        throw EPatchError(opened.Failure());
+    TExclusiveFile& input = *opened;
 
     // The worker's copy has nobody to hand events to: this thread handles them meanwhile.
     const TPatchServices quiet{.ProcessMessages = [] {}, .ShowMessage = {}};
+    const TStandardOutput output{
+        .CreateNew = [&]() -> std::optional<TExclusiveFile> {
+            TFileResult<TExclusiveFile> made = TExclusiveFile::CreateNew(OutputPath);
+            if (!made)
+                return std::nullopt;
+            return std::move(*made);
+        },
+        .Create =
+            [&] {
+                TFileResult<TExclusiveFile> made =
+                    TExclusiveFile::CreateForWriting(OutputPath, {}, &input);
+                if (!made)
+                    throw EPatchError(made.Failure());
+                return std::move(*made);
+            },
+    };
     const TStandardOptions options;
     TStandardPlan plan;
     try {
-        // The output was created or emptied before the plan, so a long input is planned while it
-        // is copied.
-        plan = WhileHandlingEvents<TStandardPlan>(services, [&] {
-            return StandardPlanCopyAndClose(input, output, options, quiet, LinkedQpdfWork());
-        });
+        plan = WhileHandlingEvents<TStandardPlan>(
+            services, [&] { return StandardRun(input, output, options, quiet, LinkedQpdfWork()); });
     } catch (const EStandardRefusal& refusal) {
-        // The command line's words are English; the window says why in its own, of the input.
-        EPatchError told(StandardRefusal(refusal.Kind(), InputPath));
-        told.SetOutputFate(refusal.OutputFate());
+        // The command line's words are English; the window says why in its own, of the file the
+        // refusal is about (the output for one that did not read back as written).
+        EPatchError told(StandardRefusal(refusal.Kind(), refusal.Failure()->path));
+        told.SetOutputFate(refusal.OutputEnd());
         throw told;
     }
     services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.objects.empty()));

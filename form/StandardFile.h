@@ -4,18 +4,18 @@
 
 #include "patch/PatchServices.h"
 
-// The window's run of the standard mode (CheckBox1 ticked), in the order of PatchFile: an input
-// path that names no existing file ends it at once; then both files are held, the output emptied,
-// and standard/ writes the input's bytes followed by a revision that sets /Direction /R2L, read
-// back before it counts as done. Success shows 「完了しました。」 and the mode's warnings in
-// Japanese (StandardCompletion).
+// The window's run of the standard mode (CheckBox1 ticked): an input path that names no existing
+// file ends it at once; then the input is held and StandardRun does the rest, as for
+// velmoria-cli: an existing output is touched only once the revision that sets /Direction /R2L is
+// planned and read back, and the written output is read back before it counts as done. Success
+// shows 「完了しました。」 and the mode's warnings in Japanese (StandardCompletion).
 //
 // libqpdf's reading, the copy and the reading back run on a thread of their own while this thread
 // handles events every few milliseconds, so the window stays responsive however long libqpdf
 // takes; the files stay held by this run throughout.
 //
 // Failures are raised as EPatchError: the file layer's texts as PatchFile raises them, and the
-// mode's refusals in Japanese (StandardRefusal), with the output removed. A build without the
+// mode's refusals in Japanese (StandardRefusal), an existing output as it was. A build without the
 // standard mode raises StandardUnavailable for every run.
 void StandardFile(const std::string& InputPath, const std::string& OutputPath,
                   const TPatchServices& services);

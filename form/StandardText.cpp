@@ -11,6 +11,11 @@ std::string WarningText(const std::string& reason, const std::string& path)
         return "署名付きのファイルです。署名は有効なままですが、追加した部分には及びません。";
     if (warning.starts_with("linearized"))
         return "Web 表示用に最適化されたファイルです。高速 Web 表示は使えなくなります。";
+    const std::string earlier = "it already had ";
+    if (warning.starts_with(earlier))
+        return "このファイルには libqpdf の警告がすでに " +
+               warning.substr(earlier.size(), warning.find(' ', earlier.size()) - earlier.size()) +
+               " 件あります。警告の出た部分には手を加えていません。";
     const std::string replaced = " replaced by /R2L";
     if (warning.starts_with("/Direction ") && warning.ends_with(replaced))
         return warning.substr(0, warning.size() - replaced.size()) + " を /R2L に置き換えました。";
@@ -48,11 +53,17 @@ std::string StandardRefusal(TRefusal kind, const std::string& path)
                       "いません";
     case TRefusal::Certified:
         return file + " は変更を一切認めない認証付きの PDF です。何も書き込んでいません";
+    case TRefusal::Unwritable:
+        return file + " には、/Direction を設定する改訂を書き足せません。何も書き込んでいません";
+    case TRefusal::NoValidRevision:
+        return file +
+               " に書き足す正しい改訂を作れませんでした (Velmoria の不具合です)。何も書き込ん"
+               "でいません";
+    case TRefusal::NotAsWritten:
+        return file + " を読み戻すと、書き込んだとおりになっていませんでした。このファイルは削除し"
+                      "ました";
     case TRefusal::NeedsFile:
     case TRefusal::Damaged:
-    case TRefusal::Unwritable:
-    case TRefusal::NoValidRevision:
-    case TRefusal::NotAsWritten:
         break;
     }
     return file + " は壊れているか、PDF として読めません。何も書き込んでいません";

@@ -131,11 +131,8 @@ void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
         throw;
     }
     (void)input.Close();
-    if (TFileResult<void> closed = output.CloseOrDiscard(); !closed) {
-        EPatchError error(closed.Failure());
-        error.SetOutputFate(output.IsStream() ? TOutputFate::Incomplete : TOutputFate::Removed);
-        throw error;
-    }
+    if (TFileResult<void> closed = output.CloseOrDiscard(); !closed)
+        throw EPatchError(closed.Failure());
 }
 
 std::int64_t PatchAndClose(TExclusiveFile& input, TExclusiveFile& output,

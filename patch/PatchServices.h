@@ -20,4 +20,8 @@ struct TPatchServices {
     std::function<void(const std::string& text)> ShowMessage;
     // Optional: told after every block, and once more when the copy is complete.
     std::function<void(const TPatchProgress&)> Progress = {};
+    // Optional: told true while a request to stop needs nothing cleaned up (no output touched
+    // yet, libqpdf busy), and false again before the run goes on: meanwhile the front end may end
+    // the program at once on such a request rather than wait for the run to look.
+    std::function<void(bool)> WhileAbandonable = {};
 };

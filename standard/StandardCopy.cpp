@@ -174,23 +174,17 @@ TAppended PlaceRevision(TExclusiveFile& output, TStandardPlan& plan, const TQpdf
     return appended;
 }
 
-// The copy beside the reading back of the plan, which runs where the plan ran, so that libqpdf's
-// memory freed by the plan serves it again. A file output gets the revision at its place first
-// and the check reads it from there; a stream or device gets it last.
-TAppended CopyWhileChecking(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                            const TStandardOptions& options, const TPatchServices& services,
-                            const TQpdfWork& work)
+// The copy of the input with the checked plan's revision: a file output gets the revision at its
+// place first, so that it is let go before the copy; a stream or device gets it last.
+TAppended CopyWithRevision(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
+                           const TPatchServices& services, const TQpdfWork& work)
 {
     const bool placed = output.IsRegularFile();
     const TAppended appended = placed
                                    ? PlaceRevision(output, plan, work)
                                    : TAppended{static_cast<std::int64_t>(plan.revision.size()), {}};
-    TAside copy([&](const std::atomic<bool>& stop) { Copy(input, output, services, stop); });
-    if (placed)
-        work.Check(input, options, plan, output, appended.size);
-    else
-        work.Check(input, options, plan);
-    copy.Finish();
+    const std::atomic<bool> goOn = false;
+    Copy(input, output, services, goOn);
     if (!placed) {
         if (TFileResult<void> written = output.Write(plan.revision.data(), plan.revision.size());
             !written)
@@ -233,16 +227,6 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
         notAsWritten();
 }
 
-// True when the copy takes long enough to plan beside it. Once a second thread runs, libqpdf's
-// reference counts and allocations take locks, which slows the plan of a file of many objects
-// (bench/README.md); a copy of a few milliseconds cannot make up for that.
-bool WorthPlanningBeside(const TExclusiveFile& input)
-{
-    constexpr std::int64_t Long = 32 << 20; // several milliseconds of copying
-    const TFileResult<std::int64_t> size = input.Size();
-    return size && *size >= Long;
-}
-
 // Lets a thread beside the calling one take its memory where the calling thread does. glibc gives
 // such a thread an arena of its own, and there the large buffers that libqpdf frees after planning
 // for a large catalog value are not reused by the reading back, as they are on the calling thread:
@@ -255,12 +239,11 @@ void ShareTheCallingThreadsArena()
 #endif
 }
 
-// CopyWhileChecking, then the written output read back where it can be.
+// CopyWithRevision, then the written output read back where it can be.
 void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                  const TStandardOptions& options, const TPatchServices& services,
-                  const TQpdfWork& work)
+                  const TPatchServices& services, const TQpdfWork& work)
 {
-    const TAppended appended = CopyWhileChecking(input, output, plan, options, services, work);
+    const TAppended appended = CopyWithRevision(input, output, plan, services, work);
     // A stream, or a device that keeps nothing (/dev/null), cannot be read back.
     if (output.IsRegularFile())
         CheckWritten(output, plan.inputSize, appended, work);
@@ -268,12 +251,17 @@ void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& 
 
 } // namespace
 
-void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
-                          const TStandardOptions& options, const TPatchServices& services,
-                          const TQpdfWork& work)
+bool WorthPlanningBeside(const TExclusiveFile& input)
 {
-    CloseAfterCopy(input, output,
-                   [&] { CopyAndCheck(input, output, plan, options, services, work); });
+    constexpr std::int64_t Long = 32 << 20; // several milliseconds of copying
+    const TFileResult<std::int64_t> size = input.Size();
+    return size && *size >= Long;
+}
+
+void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
+                          const TPatchServices& services, const TQpdfWork& work)
+{
+    CloseAfterCopy(input, output, [&] { CopyAndCheck(input, output, plan, services, work); });
 }
 
 TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
@@ -284,7 +272,8 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
     CloseAfterCopy(input, output, [&] {
         if (!output.IsRegularFile() || !WorthPlanningBeside(input)) {
             plan = work.Plan(input, options);
-            CopyAndCheck(input, output, plan, options, services, work);
+            work.Check(input, options, plan);
+            CopyAndCheck(input, output, plan, services, work);
             return;
         }
         // The copy goes on here from the start, the plan and its reading back beside it (on one

@@ -20,7 +20,7 @@ endif()
 execute_process(COMMAND ${EMULATOR} "${CLI}" "本.pdf" "本.pdf" WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE status ERROR_VARIABLE err)
 file(READ "${WORK}/本.pdf" input)
-if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "を作成できません")
+if(NOT status EQUAL 1 OR NOT input STREQUAL pdf OR NOT err MATCHES "cannot create")
   message(FATAL_ERROR "an output naming its input was not refused (${status}): ${err}")
 endif()
 

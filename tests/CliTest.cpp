@@ -91,22 +91,19 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithTheirFullStopAndReason)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{Cli, Path("none.pdf"), Path("out.pdf")},
-         "ファイル " + Path("none.pdf") + " が見つかりません."},
+        {{Cli, Path("none.pdf"), Path("out.pdf")}, "cannot find " + Path("none.pdf") + "."},
         {{Cli, Path("folder"), Path("out.pdf")},
-         "ファイル " + Path("folder") + " は開けません. (Is a directory)"},
-        {{Cli, tooLong, Path("out.pdf")},
-         "ファイル " + tooLong + " は開けません. (File name too long)"},
+         "cannot open " + Path("folder") + ". (Is a directory)"},
+        {{Cli, tooLong, Path("out.pdf")}, "cannot open " + tooLong + ". (File name too long)"},
         {{Cli, input, Path("no/out.pdf")},
-         "ファイル " + Path("no/out.pdf") + " を作成できません. (No such file or directory)"},
-        {{Cli, input, Path("folder")},
-         "ファイル " + Path("folder") + " を作成できません. (Is a directory)"},
-        {{Cli, input, input},
-         "ファイル " + input + " を作成できません. (the same file as the input)"},
+         "cannot create " + Path("no/out.pdf") + ". (No such file or directory)"},
+        {{Cli, input, Path("folder")}, "cannot create " + Path("folder") + ". (Is a directory)"},
+        {{Cli, input, input}, "cannot create " + input + ". (the same file as the input)"},
         {{Cli, input, Path("link.pdf")},
-         "ファイル " + Path("link.pdf") + " を作成できません. (the same file as the input)"},
+         "cannot create " + Path("link.pdf") + ". (the same file as the input)"},
         {{Cli, "-q", input, "/dev/full"},
-         "ファイル /dev/full に書き込めません. (No space left on device)"},
+         "cannot write /dev/full. (No space left on device)\nvelmoria-cli: /dev/full keeps what "
+         "was written to it"},
     };
     for (const auto& c : cases) {
         const TProgramResult result = RunProgram(c.args);
@@ -123,8 +120,8 @@ TEST_F(CliTest, InputHeldByAnotherProgramIsRefused)
     TLockHolder holder(Path("in.pdf"));
     const TProgramResult result = RunProgram({Cli, Path("in.pdf"), Path("out.pdf")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "velmoria-cli: ファイル " + Path("in.pdf") +
-                              " は開けません. (held by another program)\n");
+    EXPECT_EQ(result.err,
+              "velmoria-cli: cannot open " + Path("in.pdf") + ". (held by another program)\n");
 }
 
 TEST_F(CliTest, BatchGoesOnPastAFailingFile)
@@ -139,8 +136,7 @@ TEST_F(CliTest, BatchGoesOnPastAFailingFile)
     EXPECT_EQ(ReadFile(Path("out/a.pdf")), Patched);
     EXPECT_EQ(ReadFile(Path("out/b.pdf")), "plain");
     EXPECT_FALSE(fs::exists(Path("out/missing.pdf")));
-    EXPECT_NE(result.err.find("ファイル " + Path("missing.pdf") + " が見つかりません.\n"),
-              std::string::npos);
+    EXPECT_NE(result.err.find("cannot find " + Path("missing.pdf") + ".\n"), std::string::npos);
     EXPECT_NE(result.err.find(Path("a.pdf") + " -> " + Path("out/a.pdf") + ": 1 insertion"),
               std::string::npos);
     EXPECT_NE(result.err.find("warning: " + Path("b.pdf")), std::string::npos);
@@ -154,7 +150,7 @@ TEST_F(CliTest, BatchIntoTheFilesOwnFolderRefusesToOverwriteThem)
     const TProgramResult result = RunProgram({Cli, "-o", Path(""), Path("a.pdf"), Path("x/a.pdf")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(ReadFile(Path("a.pdf")), Pdf);
-    EXPECT_NE(result.err.find("を作成できません."), std::string::npos);
+    EXPECT_NE(result.err.find("cannot create "), std::string::npos);
     EXPECT_NE(result.err.find("skipped"), std::string::npos) << "a second file of the same name";
 }
 
@@ -182,8 +178,8 @@ TEST_F(CliTest, CountReportsInsertionsAndWritesNothing)
     EXPECT_EQ(result.err, "velmoria-cli: warning: " + Path("none.pdf") +
                               " holds no inline viewer-preferences dictionary, nor "
                               "/ViewerPreferences in any other form in plain text (--standard "
-                              "sets /Direction /R2L in any PDF)\nvelmoria-cli: ファイル " +
-                              Path("missing.pdf") + " が見つかりません.\n");
+                              "sets /Direction /R2L in any PDF)\nvelmoria-cli: cannot find " +
+                              Path("missing.pdf") + ".\n");
     EXPECT_EQ(ReadFile(Path("three.pdf")), Pdf + Pdf + "/viewerpreferences<<");
 }
 

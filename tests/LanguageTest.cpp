@@ -93,13 +93,18 @@ TEST(LanguageTest, TheUsualVariablesChooseEnglishOrJapanese)
                   ja ? "velmoria-cli: 標準入力 -> 標準出力: 1 箇所に挿入\n"
                      : "velmoria-cli: standard input -> standard output: 1 insertion\n");
 
-        // The window's text, then the file layer's reason or the system's.
+        // The step's text, then the file layer's reason or the system's.
+        const std::string cannotCreate = ja ? "ファイル %s を作成できません" : "cannot create %s";
+        const auto created = [&](const std::string& path) {
+            std::string text = cannotCreate;
+            return text.replace(text.find("%s"), 2, path);
+        };
         const TProgramResult same = run({in, in});
-        EXPECT_EQ(same.err, "velmoria-cli: ファイル " + in + " を作成できません. (" +
+        EXPECT_EQ(same.err, "velmoria-cli: " + created(in) + ". (" +
                                 (ja ? "入力と同じファイルです" : "the same file as the input") +
                                 ")\n");
         const TProgramResult system = run({in, lost});
-        EXPECT_EQ(system.err, "velmoria-cli: ファイル " + lost + " を作成できません. (" +
+        EXPECT_EQ(system.err, "velmoria-cli: " + created(lost) + ". (" +
                                   (ja ? "そのようなファイルやディレクトリはありません"
                                       : "No such file or directory") +
                                   ")\n");

@@ -75,7 +75,7 @@ TEST_F(RunEndingTest, OddStreamsAndFilesFailWithTheReasonAndLoseNothing)
     const std::string odd = dir.Path("a\nb\033[2J.pdf");
     WriteFile(odd, Pdf);
     const std::string oddShown = "'" + dir.Path("a") + "'$'\\n''b'$'\\033''[2J.pdf'";
-    const std::string sameAsInput = "を作成できません. (the same file as the input)";
+    const std::string sameAsInput = ". (the same file as the input)";
 
     const struct {
         const char* what;
@@ -88,59 +88,60 @@ TEST_F(RunEndingTest, OddStreamsAndFilesFailWithTheReasonAndLoseNothing)
          {Cli, "-", b},
          {{R{0, b, O_RDONLY}}},
          1,
-         Line("ファイル " + b + " " + sameAsInput)},
+         Line("cannot create " + b + sameAsInput)},
         {"b.pdf - >> b.pdf",
          {Cli, b, "-"},
          {{R{1, b, O_WRONLY | O_APPEND}}},
          1,
-         Line("ファイル standard output " + sameAsInput)},
+         Line("cannot create standard output" + sameAsInput)},
         {"b.pdf - 1<> b.pdf",
          {Cli, b, "-"},
          {{R{1, b, O_RDWR}}},
          1,
-         Line("ファイル standard output " + sameAsInput)},
+         Line("cannot create standard output" + sameAsInput)},
         {"- - < b.pdf 1<> b.pdf",
          {Cli, "-", "-"},
          {{R{0, b, O_RDONLY}, R{1, b, O_RDWR}}},
          1,
-         Line("ファイル standard output " + sameAsInput)},
+         Line("cannot create standard output" + sameAsInput)},
         {"a FIFO that nobody reads",
          {Cli, b, fifo},
          {},
          1,
-         Line("ファイル " + fifo + " を作成できません. (nothing reads from it)")},
+         Line("cannot create " + fifo + ". (nothing reads from it)")},
         {"--count > /dev/full",
          {Cli, "--count", b},
          {{R{1, "/dev/full", O_WRONLY}}},
          1,
-         Line("ファイル standard output に書き込めません. (No space left on device)")},
+         Line("cannot write standard output. (No space left on device)")},
         {"--help >&-",
          {Cli, "--help"},
          {{R{1, "", 0}}},
          1,
-         Line("ファイル standard output に書き込めません. (Bad file descriptor)")},
+         Line("cannot write standard output. (Bad file descriptor)")},
         {"--version > /dev/full",
          {Cli, "--version"},
          {{R{1, "/dev/full", O_WRONLY}}},
          1,
-         Line("ファイル standard output に書き込めません. (No space left on device)")},
+         Line("cannot write standard output. (No space left on device)")},
         {"a size of 0 with content",
          {Cli, "/proc/self/status", out},
          {},
          1,
-         Line("ファイル /proc/self/status を読み込めません. (the file changed during the run)")},
+         Line("cannot read /proc/self/status. (the file changed during the run)") +
+             Line("the incomplete " + out + " was removed")},
         {"batch: an output that is an earlier, refused input",
          {Cli, "-q", "-o", dir.Path("out"), dir.Path("out/x.pdf"), x},
          {},
          1,
-         Line("ファイル " + dir.Path("out/x.pdf") + " " + sameAsInput) +
+         Line("cannot create " + dir.Path("out/x.pdf") + sameAsInput) +
              Line(x + ": skipped, since " + dir.Path("out/x.pdf") +
                   " is one of the files to patch")},
         {"control characters in names",
          {Cli, "--count", odd, odd + "\n"},
          {},
          1,
-         Line("ファイル '" + dir.Path("a") + "'$'\\n''b'$'\\033''[2J.pdf'$'\\n' が見つかりません."),
+         Line("cannot find '" + dir.Path("a") + "'$'\\n''b'$'\\033''[2J.pdf'$'\\n'"),
          oddShown + ": 1\n"},
     };
     for (const auto& c : cases) {
@@ -162,8 +163,42 @@ TEST_F(RunEndingTest, BatchRecordsOnlyOutputsThatWereWritten)
     const TProgramResult result =
         RunProgram({Cli, "-q", "-o", dir.Path("out"), dir.Path("gone/b.pdf"), b});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, Line("ファイル " + dir.Path("gone/b.pdf") + " が見つかりません."));
+    EXPECT_EQ(result.err, Line("cannot find " + dir.Path("gone/b.pdf") + "."));
     EXPECT_EQ(ReadFile(dir.Path("out/b.pdf")), Patched);
+}
+
+// Two files whose outputs are one file, here by two links to it, are caught by the file's
+// identity: the later one is skipped rather than written over the earlier one's result.
+TEST_F(RunEndingTest, BatchSkipsAnOutputThatIsAnEarlierOneUnderAnotherName)
+{
+    fs::create_directory(dir.Path("out"));
+    fs::create_directory(dir.Path("x"));
+    WriteFile(dir.Path("out/a.pdf"), "an earlier output");
+    fs::create_hard_link(dir.Path("out/a.pdf"), dir.Path("out/c.pdf"));
+    const std::string c = dir.Path("x/c.pdf");
+    WriteFile(c, "%PDF <</ViewerPreferences<</Other true>>>>\n");
+    WriteFile(dir.Path("x/a.pdf"), Pdf);
+    const TProgramResult result =
+        RunProgram({Cli, "-q", "-o", dir.Path("out"), dir.Path("x/a.pdf"), c});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, Line(c + ": skipped, since " + dir.Path("out/c.pdf") +
+                               " was written from an earlier file"));
+    EXPECT_EQ(ReadFile(dir.Path("out/a.pdf")), Patched);
+}
+
+// A failed run says what became of its output as it was done: an output named by a symbolic
+// link has its target emptied, and the link stays.
+TEST_F(RunEndingTest, AFailedRunSaysWhatBecameOfALinkedOutput)
+{
+    const std::string target = dir.Path("target.pdf");
+    WriteFile(target, "an earlier output");
+    fs::create_symlink(target, out);
+    const TProgramResult result = RunProgram({Cli, "/proc/self/status", out});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, Line("cannot read /proc/self/status. (the file changed during the run)") +
+                              Line(out + " was emptied; the link by that name stays"));
+    EXPECT_TRUE(fs::is_symlink(out));
+    EXPECT_EQ(ReadFile(target), "");
 }
 
 TEST_F(RunEndingTest, SignalsEndTheRunAndRemoveTheIncompleteOutput)
@@ -221,7 +256,8 @@ TEST_F(RunEndingTest, AFifoReaderThatGoesAwayIsAWriteError)
     ::close(reader);
     const TProgramResult result = program.Wait();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, Line("ファイル " + fifo + " に書き込めません. (Broken pipe)"));
+    EXPECT_EQ(result.err, Line("cannot write " + fifo + ". (Broken pipe)") +
+                              Line(fifo + " keeps what was written to it"));
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
@@ -255,8 +291,8 @@ TEST_F(RunEndingTest, AnInputThatGrowsDuringTheRunIsAReadError)
         ::close(reader);
         const TProgramResult result = program.Wait();
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err,
-                  Line("ファイル " + b + " を読み込めません. (the file changed during the run)"));
+        EXPECT_EQ(result.err, Line("cannot read " + b + ". (the file changed during the run)") +
+                                  Line(fifo + " keeps what was written to it"));
     }
 }
 
@@ -269,7 +305,8 @@ TEST_F(RunEndingTest, AFailedOutputLeavesNoPartialBytesUnderAnotherLink)
     const TProgramResult result = RunProgram(
         {Cli, b, out}, "", {.redirections = {}, .ignoredSignal = 0, .fileSizeLimit = 300 << 10});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, Line("ファイル " + out + " に書き込めません. (File too large)"));
+    EXPECT_EQ(result.err, Line("cannot write " + out + ". (File too large)") +
+                              Line("the incomplete " + out + " was removed"));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(ReadFile(dir.Path("link.pdf")), "");
 }
@@ -281,12 +318,12 @@ TEST_F(RunEndingTest, RecordLocksOfOtherProgramsAreSeen)
         TLockHolder holder(b, TLockHolder::TKind::RecordLock);
         const TProgramResult result = RunProgram({Cli, b, dir.Path("new.pdf")});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, Line("ファイル " + b + " は開けません. (held by another program)"));
+        EXPECT_EQ(result.err, Line("cannot open " + b + ". (held by another program)"));
     }
     TLockHolder holder(out, TLockHolder::TKind::RecordLock);
     const TProgramResult result = RunProgram({Cli, b, out});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, Line("ファイル " + out + " を作成できません. (held by another program)"));
+    EXPECT_EQ(result.err, Line("cannot create " + out + ". (held by another program)"));
     EXPECT_EQ(ReadFile(out), "held");
     EXPECT_FALSE(fs::exists(dir.Path("new.pdf")));
 }

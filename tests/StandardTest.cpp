@@ -1,6 +1,8 @@
 // velmoria-cli --standard end to end on fixtures that Debian's qpdf command makes at test time
 // from one small PDF, read back with libqpdf as a viewer would.
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -413,7 +416,7 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
              "; nothing was written.\n"},
         {SmallPdf(Direct),
          {"--password-file", unreadable},
-         "ファイル '" + Path("pass") + "'$'\\n''word' は開けません. (No such file or directory)\n"},
+         "cannot open '" + Path("pass") + "'$'\\n''word' (No such file or directory)\n"},
         {StartxrefOffByOne(),
          {},
          "warning: " + oddShown + ": it already had 1 warning from libqpdf, left as they were; " +
@@ -438,7 +441,7 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     const std::string classic = Fixture("classic", Direct), before = ReadFile(classic);
     const TProgramResult same = RunProgram({Cli, "--standard", classic, classic});
     EXPECT_EQ(same.status, 1);
-    EXPECT_NE(same.err.find("ファイル " + classic + " を作成できません"), std::string::npos);
+    EXPECT_NE(same.err.find("cannot create " + classic + ""), std::string::npos);
     EXPECT_EQ(ReadFile(classic), before);
 }
 
@@ -471,6 +474,55 @@ TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
 
 // A file output starts as a PDF only once all of it is written, so that a run killed outright
 // leaves no file that reads as one, though its revision stands at its place from the start.
+// A request to stop while libqpdf plans a file of many objects ends the run at once, and an
+// existing output keeps its bytes: nothing of it had been touched.
+TEST_F(StandardTest, AStopWhilePlanningEndsAtOnceAndLeavesTheOutput)
+{
+    if (std::getenv("VELMORIA_TEST_CLI")) // a signal reaches Wine's program as Ctrl+C elsewhere
+        GTEST_SKIP();
+    // A page tree of 100,000 pages with their contents: seconds of libqpdf's reading.
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    const auto start = [&](int number) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(number) + " 0 obj\n";
+    };
+    constexpr int Pages = 100000;
+    start(1);
+    pdf += "<</Type /Catalog /Pages 2 0 R>>\nendobj\n";
+    start(2);
+    pdf += "<</Type /Pages /Count " + std::to_string(Pages) + " /Kids [";
+    for (int i = 0; i < Pages; ++i)
+        pdf += std::to_string(3 + 2 * i) + " 0 R ";
+    pdf += "]>>\nendobj\n";
+    for (int i = 0; i < Pages; ++i) {
+        start(3 + 2 * i);
+        pdf += "<</Type /Page /Parent 2 0 R /Contents " + std::to_string(4 + 2 * i) +
+               " 0 R>>\nendobj\n";
+        start(4 + 2 * i);
+        pdf += "<</Length 3>>\nstream\nq Q\nendstream\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string digits = std::to_string(offset);
+        pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    }
+    pdf += "trailer\n<</Size " + std::to_string(offsets.size() + 1) +
+           " /Root 1 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    WriteFile(Path("many.pdf"), pdf);
+    WriteFile(Path("out.pdf"), "yesterday's book");
+
+    TRunningProgram program({Cli, "--standard", Path("many.pdf"), Path("out.pdf")});
+    program.WaitUntilCatching(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // libqpdf is reading by now
+    program.Signal(SIGINT);
+    const TProgramResult result = program.Wait();
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, "velmoria-cli: interrupted\n");
+    EXPECT_EQ(ReadFile(Path("out.pdf")), "yesterday's book");
+}
+
 TEST_F(StandardTest, AnOutputStartsAsAPdfOnlyOnceItIsWhole)
 {
     WriteFile(Path("in.pdf"),
@@ -506,7 +558,7 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
     EXPECT_EQ(device.status, 0) << device.err;
     const TProgramResult full = RunProgram({Cli, "--standard", "-q", classic, "/dev/full"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("ファイル /dev/full に書き込めません"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
 
     fs::create_directory(Path("out"));
     const TProgramResult batch =
@@ -748,9 +800,8 @@ TEST_F(StandardTest, AFileSizeLimitIsAWriteFailure)
         RunProgram({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" --standard \"$1\" \"$2\"", Cli, in,
                     Path("out.pdf")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(
-        result.err.find("ファイル " + Path("out.pdf") + " に書き込めません. (File too large)"),
-        std::string::npos)
+    EXPECT_NE(result.err.find("cannot write " + Path("out.pdf") + ". (File too large)"),
+              std::string::npos)
         << result.err;
     EXPECT_FALSE(fs::exists(Path("out.pdf")));
 }

@@ -158,7 +158,7 @@ TEST_F(WindowsFileTest, ADiscardedOutputIsEmptiedAndRemovedThroughItsHandle)
     TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(output);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Write("partial", 7));
-    EXPECT_EQ(file->Discard(), TOutputFate::Removed);
+    EXPECT_EQ(file->Discard().fate, TOutputFate::Removed);
     ASSERT_TRUE(file->Close());
     EXPECT_FALSE(fs::exists(PathOf(output)));
     EXPECT_EQ(ReadFile(link), "") << "no partial bytes under the other name";

@@ -17,7 +17,7 @@ set(en_environment LANG=C.UTF-8)
 string(CONCAT en_usage "velmoria-cli: unknown option '-x'\n"
        "Try 'velmoria-cli --help' for more information.\n")
 string(CONCAT en_report "velmoria-cli: in.pdf -> out.pdf: 1 insertion\n"
-       "velmoria-cli: ファイル no/out.pdf を作成できません. (Path not found)\n")
+       "velmoria-cli: cannot create no/out.pdf. (Path not found)\n")
 foreach(language ja en)
   set(run ${CMAKE_COMMAND} -E env LC_ALL= LC_MESSAGES= LANGUAGE= ${${language}_environment}
           ${EMULATOR} ${CLI})

@@ -4,14 +4,18 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #ifdef VELMORIA_STANDARD
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #endif
 
+#include "form/FailureText.h"
 #include "form/StandardText.h"
 #include "patch/PatchError.h"
 #include "tests/SmallPdf.h"
@@ -140,6 +144,17 @@ TEST_F(WindowBehaviour, AFailureGoesToTheErrorBoxAndTheWindowCarriesOn)
     window->Click(Button3);
     EXPECT_EQ(ReadFile(dir.Path("out.pdf")), Patched);
     EXPECT_EQ(window->Boxes().size(), 2u);
+}
+
+// A failure that is no file's is told in the window's language, never in a library's words.
+TEST_F(WindowBehaviour, AFailureOfNoFileIsToldInJapanese)
+{
+    window->Handle([] { throw std::runtime_error("vector::_M_range_check"); });
+    window->Handle([] { throw std::bad_alloc(); });
+    window->Handle([] { throw 7; });
+    ExpectBox(0, std::string(FailureText::Unexpected) + ".", TIcon::Stop);
+    ExpectBox(1, std::string(FailureText::OutOfMemory) + ".", TIcon::Stop);
+    ExpectBox(2, std::string(FailureText::Unexpected) + ".", TIcon::Stop);
 }
 
 TEST_F(WindowBehaviour, AnInputThatNamesNoFileDoesNothingVisible)
@@ -365,6 +380,56 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
         }
     }
 }
+
+#ifdef VELMORIA_STANDARD
+// `pdf` encrypted so that it opens only with a password.
+std::string WithPassword(const std::string& pdf, const std::string& path)
+{
+    QPDF read;
+    read.processMemoryFile("small", pdf.data(), pdf.size());
+    const std::string name = TextOf(PathOf(path)); // the writer keeps the pointer
+    QPDFWriter writer(read, name.c_str());
+    writer.setR6EncryptionParameters("sec ret", "owner", true, true, true, true, true, true,
+                                     qpdf_r3p_full, true);
+    writer.write();
+    return ReadFile(path);
+}
+
+// The standard mode touches an existing output only once its plan is made and read back: a
+// refused input leaves yesterday's finished book as it was, and the box says nothing was written.
+TEST_F(WindowBehaviour, ARefusedStandardRunLeavesAnExistingOutputAsItWas)
+{
+    std::string damaged = SmallPdf("/ViewerPreferences<</FitWindow true>>");
+    damaged[damaged.rfind("startxref\n") + 10] = '9';
+    const struct {
+        const char* name;
+        std::string input;
+        std::string box;
+    } cases[] = {
+        {"password", WithPassword(SmallPdf(""), dir.Path("password.pdf")),
+         " はパスワードがないと開けません。ウィンドウにはパスワードの欄がないので、"
+         "velmoria-cli --standard --password-file を使ってください。何も書き込んでいません."},
+        {"certified",
+         SmallPdf("/Perms <</DocMDP <</Reference [<</TransformMethod /DocMDP /TransformParams "
+                  "<</P 1>>>>]>>>>"),
+         " は変更を一切認めない認証付きの PDF です。何も書き込んでいません."},
+        {"damaged", damaged, " は壊れているか、PDF として読めません。何も書き込んでいません."},
+    };
+    const std::string book = SmallPdf("/ViewerPreferences <</Direction /R2L>>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dir.Path(std::string(c.name) + ".pdf");
+        const std::string output = dir.Path("book.pdf");
+        WriteFile(input, c.input);
+        WriteFile(output, book);
+        SetPaths(input, output);
+        window->SetChecked(CheckBox1, true);
+        window->Click(Button3);
+        ExpectBox(window->Boxes().size() - 1, "ファイル " + input + c.box, TIcon::Stop);
+        EXPECT_EQ(ReadFile(output), book) << "yesterday's book keeps every byte";
+    }
+}
+#endif
 
 TEST_F(WindowBehaviour, ADroppedFileGoesIntoTheBoxUnderItOrElseIntoTheInputBox)
 {

@@ -66,7 +66,7 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
         // The command line's words are English; the window says why in its own, of the file the
         // refusal is about (the output for one that did not read back as written).
         EPatchError told(StandardRefusal(refusal.Kind(), refusal.Failure()->path));
-        told.SetOutputFate(refusal.OutputEnd());
+        told.SetOutputEnd(refusal.OutputEnd());
         throw told;
     }
     services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.objects.empty()));

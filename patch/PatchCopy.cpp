@@ -124,7 +124,7 @@ void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
     try {
         copy();
     } catch (EPatchError& error) {
-        error.SetOutputFate(output.Discard());
+        error.SetOutputEnd(output.Discard());
         throw;
     } catch (...) {
         output.Discard();

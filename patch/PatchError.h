@@ -21,7 +21,7 @@ public:
     // The failure; null for a plain message.
     const TFileFailure* Failure() const { return plain_ ? nullptr : &failure_; }
     // Set by the end of a run, once it has dealt with the begun output.
-    void SetOutputFate(TOutputEnd end) { failure_.output = std::move(end); }
+    void SetOutputEnd(TOutputEnd end) { failure_.output = std::move(end); }
     TOutputFate OutputFate() const { return failure_.output.fate; }
     const TOutputEnd& OutputEnd() const { return failure_.output; }
 

@@ -91,35 +91,22 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
         catalog["/PageLayout"] = "/" + options_.layout;
     const std::map<std::string, std::string> merged = {{"/Direction", "/R2L"}};
     if (!rightToLeft && preferences.isIndirect() && !dangling) {
-        objects.push_back(Revised(
-            preferences,
-            [&](const TStringCipher& cipher) {
-                return ChangedDictionaryText(preferences, merged, cipher);
-            },
-            {merged, "", {}}, plan));
+        objects.push_back(Revised(preferences, ChangedDictionaryText(preferences, merged),
+                                  {merged, "", {}}, plan));
     } else if (!rightToLeft) {
         // Preferences in the catalog, none, or a reference to no object: a dictionary in the
         // catalog then.
         QPDFObjectHandle inside =
             preferences.isDictionary() ? preferences : QPDFObjectHandle::newDictionary();
-        objects.push_back(Revised(
-            root_,
-            [&](const TStringCipher& cipher) {
-                std::map<std::string, std::string> changes = catalog;
-                changes["/ViewerPreferences"] =
-                    ChangedDictionaryText(inside, merged, cipher).Joined();
-                return ChangedDictionaryText(root_, changes, cipher);
-            },
-            {catalog, "/ViewerPreferences", merged}, plan));
+        std::map<std::string, std::string> changes = catalog;
+        changes["/ViewerPreferences"] = ChangedDictionaryText(inside, merged).Joined();
+        objects.push_back(Revised(root_, ChangedDictionaryText(root_, changes),
+                                  {catalog, "/ViewerPreferences", merged}, plan));
         return objects;
     }
     if (!catalog.empty())
-        objects.push_back(Revised(
-            root_,
-            [&](const TStringCipher& cipher) {
-                return ChangedDictionaryText(root_, catalog, cipher);
-            },
-            {catalog, "", {}}, plan));
+        objects.push_back(
+            Revised(root_, ChangedDictionaryText(root_, catalog), {catalog, "", {}}, plan));
     return objects;
 }
 
@@ -133,13 +120,13 @@ std::vector<QPDFObjGen> TCatalogRevision::Vital() const
     return vital;
 }
 
-TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextFor& text,
+TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextPieces& asRead,
                                          const TDictionaryChanges& changes,
                                          TStandardPlan& plan) const
 {
     const int number = original.getObjectID(), generation = original.getGeneration();
     // What libqpdf will read back leaves out what it cannot resolve, as it does here.
-    plan.objects.push_back({number, generation, TextDigest(text(TStringCipher()))});
+    plan.objects.push_back({number, generation, TextDigest(asRead)});
     const std::string refusal =
         original.getObjGen() == root_.getObjGen()
             ? N_("%s: its catalog cannot be read as the file writes it")

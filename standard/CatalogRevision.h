@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "standard/WrittenObject.h"
 
 class TExclusiveFile;
-class TStringCipher;
 
 // The objects that make an open file's catalog say /Direction /R2L (and /PageLayout when asked):
 // its viewer preferences when they are an object of their own, and otherwise the catalog itself.
@@ -41,12 +39,9 @@ public:
 
 private:
     [[noreturn]] void Refuse(TRefusal kind, const std::string& why) const;
-    // The text of a revised object for each cipher: the value as written, and as read back.
-    using TTextFor = std::function<TTextPieces(const TStringCipher&)>;
-
-    // `original` with `changes` made to its bytes; `text` gives the same as libqpdf reads it, for
+    // `original` with `changes` made to its bytes; `asRead` is the same as libqpdf reads it, for
     // what reading back must find.
-    TWrittenObject Revised(QPDFObjectHandle original, const TTextFor& text,
+    TWrittenObject Revised(QPDFObjectHandle original, const TTextPieces& asRead,
                            const TDictionaryChanges& changes, TStandardPlan& plan) const;
 
     QPDF& pdf_;

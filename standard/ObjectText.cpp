@@ -4,27 +4,12 @@
 
 #include <qpdf/QPDFCryptoProvider.hh>
 
-#include "standard/StringCipher.h"
-
 namespace {
 
-void AppendText(TTextPieces& text, QPDFObjectHandle object, const TStringCipher& cipher,
-                bool inside);
-
-// A signature dictionary's /Contents is never encrypted: readers (libqpdf among them) take it as
-// written when the dictionary has /Type /Sig, a /ByteRange and a non-empty /Contents string. So a
-// string that libqpdf left as written there is written as it is again, and reads back the same.
-bool IsSignatureContents(QPDFObjectHandle dictionary, const std::string& key)
-{
-    if (key != "/Contents" || !dictionary.getKey("/Type").isNameAndEquals("/Sig") ||
-        dictionary.getKey("/Type").isIndirect() || !dictionary.hasKey("/ByteRange"))
-        return false;
-    QPDFObjectHandle contents = dictionary.getKey(key);
-    return contents.isString() && !contents.isIndirect() && !contents.getStringValue().empty();
-}
+void AppendText(TTextPieces& text, QPDFObjectHandle object, bool inside);
 
 void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
-                   const std::map<std::string, std::string>& changes, const TStringCipher& cipher)
+                   const std::map<std::string, std::string>& changes)
 {
     std::set<std::string> keys = object.getKeys();
     for (const auto& [key, value] : changes)
@@ -35,23 +20,19 @@ void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
         const auto changed = changes.find(key);
         if (changed != changes.end())
             text += changed->second;
-        else if (IsSignatureContents(object, key))
-            AppendText(text, object.getKey(key), TStringCipher(), true);
         else
-            AppendText(text, object.getKey(key), cipher, true);
+            AppendText(text, object.getKey(key), true);
     }
     text += ">>";
 }
 
-void AppendText(TTextPieces& text, QPDFObjectHandle object, const TStringCipher& cipher,
-                bool inside)
+void AppendText(TTextPieces& text, QPDFObjectHandle object, bool inside)
 {
     if (inside && object.isIndirect()) {
         text += std::to_string(object.getObjectID()) + " " +
                 std::to_string(object.getGeneration()) + " R";
     } else if (object.isString()) {
-        text +=
-            cipher.Plain() ? object.unparse() : HexString(cipher.Encrypt(object.getStringValue()));
+        text += object.unparse();
     } else if (object.isArray()) {
         text += '[';
         bool first = true;
@@ -59,11 +40,11 @@ void AppendText(TTextPieces& text, QPDFObjectHandle object, const TStringCipher&
             if (!first)
                 text += ' ';
             first = false;
-            AppendText(text, item, cipher, true);
+            AppendText(text, item, true);
         }
         text += ']';
     } else if (object.isDictionary()) {
-        AppendEntries(text, object, {}, cipher);
+        AppendEntries(text, object, {});
     } else {
         text += object.unparse(); // a name, number, boolean or null
     }
@@ -84,19 +65,18 @@ std::string HexString(const std::string& bytes)
     return result + ">";
 }
 
-TTextPieces ObjectText(QPDFObjectHandle object, const TStringCipher& cipher)
+TTextPieces ObjectText(QPDFObjectHandle object)
 {
     TTextPieces text;
-    AppendText(text, object, cipher, false);
+    AppendText(text, object, false);
     return text;
 }
 
 TTextPieces ChangedDictionaryText(QPDFObjectHandle object,
-                                  const std::map<std::string, std::string>& changes,
-                                  const TStringCipher& cipher)
+                                  const std::map<std::string, std::string>& changes)
 {
     TTextPieces text;
-    AppendEntries(text, object, changes, cipher);
+    AppendEntries(text, object, changes);
     return text;
 }
 

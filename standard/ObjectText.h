@@ -10,21 +10,17 @@
 #include "standard/Digest.h"
 #include "standard/TextPieces.h"
 
-class TStringCipher;
-
-// PDF syntax for an object's value as it is written in a new revision: the value of `object`
-// itself even when it is indirect, while references inside it stay references, and every string
-// is encrypted with `cipher` and written in hexadecimal, but for a signature dictionary's
-// /Contents, which readers take unencrypted. Nothing else is changed; a dictionary's
-// null entries are left out, which readers treat alike. Dictionary keys come in sorted order. A
-// long string's text is a piece of its own, as libqpdf wrote it.
-TTextPieces ObjectText(QPDFObjectHandle object, const TStringCipher& cipher);
+// PDF syntax for an object's value as libqpdf reads it, for comparing what is planned with what is
+// read back: the value of `object` itself even when it is indirect, while references inside it
+// stay references, and strings as libqpdf writes them (decrypted). A dictionary's null entries are
+// left out, which readers treat alike. Dictionary keys come in sorted order. A long string's text
+// is a piece of its own, as libqpdf wrote it.
+TTextPieces ObjectText(QPDFObjectHandle object);
 
 // The text of the dictionary `object` with `changes` made: each key's value replaced by the
 // given text, or added. Works on the object as it stands, so the dictionary is never copied.
 TTextPieces ChangedDictionaryText(QPDFObjectHandle object,
-                                  const std::map<std::string, std::string>& changes,
-                                  const TStringCipher& cipher);
+                                  const std::map<std::string, std::string>& changes);
 
 // A byte string in hexadecimal form: <...>.
 std::string HexString(const std::string& bytes);

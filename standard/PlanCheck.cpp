@@ -6,7 +6,6 @@
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
-#include "standard/StringCipher.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void CheckReadBack(TExclusiveFile& input, const TStandardOptions& options,
         std::vector<QPDFObjGen> vital;
         for (const TPlannedObject& object : plan.objects) {
             QPDFObjectHandle read = pdf->getObject(object.number, object.generation);
-            asPlanned = asPlanned && TextDigest(ObjectText(read, TStringCipher())) == object.digest;
+            asPlanned = asPlanned && TextDigest(ObjectText(read)) == object.digest;
             vital.push_back(read.getObjGen());
         }
         RefuseDamage(*pdf, N_("the planned revision reads back with warnings"), vital, outcome);

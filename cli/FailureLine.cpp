@@ -5,7 +5,7 @@
 #include "cli/QuotedName.h"
 #include "cli/TranslatedReason.h"
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 namespace {
 

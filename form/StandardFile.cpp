@@ -1,7 +1,7 @@
 #include "form/StandardFile.h"
 
 #include "form/StandardText.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 #ifdef VELMORIA_STANDARD
 

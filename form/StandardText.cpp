@@ -1,6 +1,6 @@
 #include "form/StandardText.h"
 
-#include "patch/PatchText.h"
+#include "run/PatchText.h"
 
 namespace {
 

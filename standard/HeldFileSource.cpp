@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/StandardRefusal.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <qpdf/QPDFTokenizer.hh>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"

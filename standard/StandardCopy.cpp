@@ -14,9 +14,9 @@
 #endif
 
 #include "files/ExclusiveFile.h"
-#include "patch/CopyLoop.h"
-#include "patch/PatchCopy.h"
-#include "patch/PatchError.h"
+#include "run/CloseAfterCopy.h"
+#include "run/CopyLoop.h"
+#include "run/PatchError.h"
 #include "standard/StandardRefusal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "files/PathText.h"
 #include "files/Translatable.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 // Read as a plain stream, so that a pipe works too: --password-file <(pass show book).
 std::string ReadPasswordFile(const std::string& path)

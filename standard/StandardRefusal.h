@@ -3,7 +3,7 @@
 #include <string>
 
 #include "files/Translatable.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 // How every refusal of the standard mode ends.
 inline constexpr const char* NothingWritten = N_("nothing was written");

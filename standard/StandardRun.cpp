@@ -1,6 +1,6 @@
 #include "standard/StandardRun.h"
 
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/StandardCopy.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/LinkedQpdfWork.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardCopy.h"

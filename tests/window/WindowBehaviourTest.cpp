@@ -17,7 +17,7 @@
 
 #include "form/FailureText.h"
 #include "form/StandardText.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
 #include "tests/window/WindowDriver.h"

@@ -1,7 +1,7 @@
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 #include "files/Interruption.h"
-#include "patch/PatchText.h"
+#include "run/PatchText.h"
 
 EPatchError::EPatchError(TFileFailure failure)
     : std::runtime_error(PatchText::Of(failure, failure.path)), failure_(std::move(failure))

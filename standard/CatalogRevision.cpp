@@ -68,17 +68,17 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
     if (ForbidsChanges(root_))
         Refuse(TRefusal::Certified, N_("%s is certified to allow no change at all (DocMDP /P 1)"));
     if (IsSigned(root_))
-        plan.warnings.push_back(N_("signed: its signatures stay valid, but no longer cover the "
-                                   "whole file"));
+        plan.warnings.push_back({.kind = TWarning::Signed});
     if (pdf_.isLinearized())
-        plan.warnings.push_back(N_("linearized: fast web view is lost"));
+        plan.warnings.push_back({.kind = TWarning::Linearized});
 
     QPDFObjectHandle direction = Entry(preferences, "/Direction");
     const bool rightToLeft = direction.isNameAndEquals("/R2L");
     const bool laidOut = options_.layout.empty() ||
                          root_.getKey("/PageLayout").isNameAndEquals("/" + options_.layout);
     if (!direction.isNull() && !rightToLeft)
-        plan.warnings.push_back(WithValue(DirectionReplaced, ReasonText(direction.unparse())));
+        plan.warnings.push_back(
+            {.kind = TWarning::DirectionReplaced, .value = ReasonText(direction.unparse())});
     if (!rightToLeft)
         plan.changes = "/Direction /R2L";
     if (!laidOut)

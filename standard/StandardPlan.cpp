@@ -33,10 +33,9 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
             RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
                          outcome, opening);
         if (!others.empty())
-            plan.warnings.push_back(
-                WithCount(others.size() == 1 ? EarlierWarnings.one : EarlierWarnings.many,
-                          static_cast<std::int64_t>(others.size())) +
-                "; " + N_("the first") + ": " + others[0]);
+            plan.warnings.push_back({.kind = TWarning::EarlierWarnings,
+                                     .value = others[0],
+                                     .count = static_cast<std::int64_t>(others.size())});
         if (objects.empty())
             return;
         const TLastXref last = FindLastXref(*pdf, input, *size);

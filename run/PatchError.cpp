@@ -13,6 +13,12 @@ EPatchError::EPatchError(TFileStep step, std::string path, std::string reason)
 {
 }
 
+EPatchError::EPatchError(std::string path, TRefusalReason reason)
+    : EPatchError(TFileStep::Refuse, std::move(path), EnglishText(reason))
+{
+    refusal_ = std::move(reason);
+}
+
 EPatchError::EPatchError(const std::string& message) : std::runtime_error(message), plain_(true) {}
 
 EPatchInterrupted::EPatchInterrupted(int signal)

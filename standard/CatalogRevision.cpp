@@ -127,7 +127,7 @@ TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextP
     const int number = original.getObjectID(), generation = original.getGeneration();
     // What libqpdf will read back leaves out what it cannot resolve, as it does here.
     plan.objects.push_back({number, generation, TextDigest(asRead)});
-    const std::string refusal =
+    const char* refusal =
         original.getObjGen() == root_.getObjGen()
             ? N_("%s: its catalog cannot be read as the file writes it")
             : N_("%s: its viewer preferences cannot be read as the file writes them");
@@ -139,7 +139,7 @@ TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextP
             refusal};
 }
 
-void TCatalogRevision::Refuse(TRefusal kind, const std::string& why) const
+void TCatalogRevision::Refuse(TRefusal kind, const char* why) const
 {
-    throw EStandardRefusal(kind, pdf_.getFilename(), why + "; " + NothingWritten);
+    throw EStandardRefusal(kind, pdf_.getFilename(), {{{why}, {NothingWritten}}});
 }

@@ -200,7 +200,7 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
 {
     const auto notAsWritten = [&] {
         throw EStandardRefusal(TRefusal::NotAsWritten, output.Name(),
-                               N_("%s does not hold what was written; it was removed"));
+                               {{{N_("%s does not hold what was written; it was removed")}}});
     };
     const TFileResult<std::int64_t> size = output.Size();
     if (!size)

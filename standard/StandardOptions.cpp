@@ -23,8 +23,7 @@ std::string ReadPasswordFile(const std::string& path)
         throw EPatchError(TFileStep::Read, path, reason());
     password.resize(static_cast<std::size_t>(file.gcount()));
     if (password.size() > Longest)
-        throw EPatchError(TFileStep::Refuse, path,
-                          N_("the password file %s is too long to hold a password"));
+        throw EPatchError(path, {{{N_("the password file %s is too long to hold a password")}}});
     if (password.ends_with('\n'))
         password.pop_back();
     if (password.ends_with('\r'))

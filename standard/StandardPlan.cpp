@@ -13,15 +13,15 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
 {
     if (input.IsStream())
         throw EStandardRefusal(TRefusal::NeedsFile, input.Name(),
-                               N_("--standard reads its input out of order, so it needs a file, "
-                                  "not %s"));
+                               {{{N_("--standard reads its input out of order, so it needs a "
+                                     "file, not %s")}}});
     TStandardPlan plan;
     const TFileResult<std::int64_t> size = input.Size();
     if (!size)
         Fail(size.Failure());
     plan.inputSize = *size;
 
-    const TRefusalOutcome outcome{TRefusal::Damaged, NothingWritten};
+    const TRefusalOutcome outcome{TRefusal::Damaged, {{{NothingWritten}}}};
     WithLibraryFailures(input.Name(), outcome, [&] {
         std::unique_ptr<QPDF> pdf = OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size),
                                                     options.password, outcome);
@@ -52,9 +52,10 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
             plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
                                           std::move(revised), last.kind, trailer);
         } catch (const EPatchError& failure) {
-            throw EStandardRefusal(TRefusal::Unwritable, input.Name(),
-                                   N_("%s: the update cannot be written") + std::string(": ") +
-                                       ReasonText(failure.what()) + "; " + NothingWritten);
+            throw EStandardRefusal(
+                TRefusal::Unwritable, input.Name(),
+                {{{N_("%s: the update cannot be written"), ReasonText(failure.what())},
+                  {NothingWritten}}});
         }
     });
     return plan;

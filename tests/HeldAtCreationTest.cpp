@@ -60,7 +60,8 @@ private:
             alignas(fanotify_event_metadata) char buffer[4096];
             const ssize_t got = ::read(fan_, buffer, sizeof buffer);
             auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
-            for (ssize_t left = got; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+            for (ssize_t left = got; FAN_EVENT_OK(event, left);
+                 event = FAN_EVENT_NEXT(event, left)) {
                 if (event->fd < 0)
                     continue;
                 ::flock(event->fd, LOCK_EX | LOCK_NB);
@@ -86,9 +87,8 @@ TEST(HeldAtCreation, ANewOutputTakenAsItIsMadeIsNotLeftBehind)
         const char* name;
         TFileResult<TExclusiveFile> (*create)(const std::string&);
     } ways[] = {
-        {"CreateForWriting", [](const std::string& path) {
-             return TExclusiveFile::CreateForWriting(path);
-         }},
+        {"CreateForWriting",
+         [](const std::string& path) { return TExclusiveFile::CreateForWriting(path); }},
         {"CreateNew", [](const std::string& path) { return TExclusiveFile::CreateNew(path); }},
     };
     for (const auto& way : ways) {

@@ -9,7 +9,8 @@ void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
     try {
         copy();
     } catch (EPatchError& error) {
-        error.SetOutputEnd(output.Discard());
+        if (error.OutputFate() == TOutputFate::Untouched) // not dealt with by the copy already
+            error.SetOutputEnd(output.Discard());
         throw;
     } catch (...) {
         output.Discard();

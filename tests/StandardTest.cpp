@@ -604,7 +604,12 @@ std::string ObjectStreamPdf(const std::string& page, int size)
 {
     std::string pdf = SmallPdf(Direct);
     auto value = [&](int number) {
-        const std::size_t start = pdf.find("\n" + std::to_string(number) + " 0 obj\n") + 1;
+        // Built up piece by piece: GCC 12's -Wrestrict sees an overlap in "\n" + ... where it
+        // inlines it.
+        std::string opening = "\n";
+        opening += std::to_string(number);
+        opening += " 0 obj\n";
+        const std::size_t start = pdf.find(opening) + 1;
         const std::size_t from = pdf.find('\n', start) + 1;
         return pdf.substr(from, pdf.find("\nendobj", from) - from);
     };

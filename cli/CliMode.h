@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/Options.h"
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 // What one file's work leaves to be told, printed once its progress bar is gone.
 struct TFileReport {

@@ -3,9 +3,8 @@
 #include "cli/ConsoleText.h"
 #include "cli/Messages.h"
 #include "cli/QuotedName.h"
-#include "cli/TranslatedReason.h"
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 namespace {
 
@@ -50,6 +49,24 @@ const char* StepText(TFileStep step)
     return Translate("cannot write %s");
 }
 
+// A refusal's reason in the user's language, with %s for the file: each clause's text from the
+// catalogs, the words in it as they are. Japanese, say, ends a sentence where English goes on
+// after "; ", but not within words, which no catalog has.
+std::string RefusalText(const TRefusalReason& reason)
+{
+    std::string text;
+    for (const TReasonPart& part : reason.parts) {
+        if (!text.empty())
+            text += part.text != nullptr ? Translate("; ") : "; ";
+        if (part.text != nullptr)
+            text += Translate(part.text);
+        if (part.text != nullptr && !part.words.empty())
+            text += ": ";
+        text += part.words;
+    }
+    return reason.list.empty() ? text : text + ":" + reason.list;
+}
+
 } // namespace
 
 void PrintLine(const std::string& text) { PrintError("velmoria-cli: %s\n", text.c_str()); }
@@ -61,8 +78,10 @@ std::string FailureLine(const std::exception& error)
     if (failure == nullptr)
         return ErrorDisplayText(error.what());
     const std::string name = ShownPath(failure->path);
+    if (const TRefusalReason* refusal = patchError->Refusal())
+        return ErrorDisplayText(ReasonWithName(RefusalText(*refusal), name));
     if (failure->step == TFileStep::Refuse)
-        return ErrorDisplayText(ReasonWithName(TranslatedReason(failure->reason), name));
+        return ErrorDisplayText(ReasonWithName(failure->reason, name));
     std::string text = ErrorDisplayText(Fill(StepText(failure->step), {name}));
     if (!failure->reason.empty())
         text += " (" + ReasonInUserLanguage(failure->reason) + ")";

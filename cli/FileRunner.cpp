@@ -8,7 +8,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/QuickStop.h"
 #include "cli/StdioStreams.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 namespace {
 

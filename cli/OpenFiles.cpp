@@ -4,7 +4,7 @@
 #include "cli/Options.h"
 #include "cli/QuotedName.h"
 #include "files/NameLookup.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 TExclusiveFile OpenInput(const std::string& path)
 {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 // A progress bar on standard error for one file, drawn only when standard error is a terminal
 // and the file has taken more than about a second. Nothing of it reaches a redirected stream.

@@ -9,12 +9,29 @@
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
-#include "cli/TranslatedReason.h"
 #include "standard/QpdfWork.h"
 #include "standard/StandardPlan.h"
 #include "standard/StandardRun.h"
 
 namespace {
+
+// A warning in the user's language, with %s where the file's name goes.
+std::string WarningText(const TStandardWarning& warning)
+{
+    switch (warning.kind) {
+    case TWarning::Signed:
+        return Translate(SignedText);
+    case TWarning::Linearized:
+        return Translate(LinearizedText);
+    case TWarning::DirectionReplaced:
+        return WithValue({Translate(DirectionReplaced.text)}, warning.value);
+    case TWarning::EarlierWarnings:
+        break;
+    }
+    return WithCount(TranslatePlural(EarlierWarnings.one, EarlierWarnings.many, warning.count),
+                     warning.count) +
+           Translate("; ") + Translate(FirstOfThem) + ": " + warning.value;
+}
 
 class TStandardMode : public TCliMode {
 public:
@@ -82,11 +99,9 @@ private:
     {
         TFileReport report;
         const std::string shown = ShownInput(input);
-        for (const std::string& warning : plan.warnings) {
-            const std::string reason =
-                TranslatedReason(warning, {EarlierWarnings}, {DirectionReplaced});
-            report.lines.push_back(
-                Fill(Translate("warning: %s: %s"), {shown, ReasonWithName(reason, shown)}));
+        for (const TStandardWarning& warning : plan.warnings) {
+            report.lines.push_back(Fill(Translate("warning: %s: %s"),
+                                        {shown, ReasonWithName(WarningText(warning), shown)}));
         }
         return report;
     }

@@ -14,7 +14,7 @@
 #include "cli/Messages.h"
 #include "cli/OwnFolder.h"
 #include "files/FileFailure.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/QpdfWork.h"
 
 namespace {

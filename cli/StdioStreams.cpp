@@ -13,7 +13,7 @@
 
 #include "cli/ConsoleText.h"
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 void GuardStdioDescriptors()
 {

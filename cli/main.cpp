@@ -22,7 +22,7 @@
 #include "cli/StdioStreams.h"
 #include "files/Interruption.h"
 #include "files/PathText.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 namespace {
 

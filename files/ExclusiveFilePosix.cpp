@@ -65,29 +65,61 @@ struct THeld {
     std::string reason; // in words
 };
 
-THeld NotHeld(int fd, std::string reason)
+// True when the name still names the file open as `fd` (not a link to it, not a newer file).
+bool NamesFile(const std::string& path, const struct stat& held)
+{
+    struct stat named;
+    return ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+// Removes `path` while it names the file open as `fd`, which this program has just made: a
+// failure to take it over must not leave an empty file behind under the output's name.
+void RemoveMade(int fd, const std::string& path)
+{
+    struct stat made;
+    if (Stat(fd, made) && NamesFile(path, made))
+        ::unlink(path.c_str());
+}
+
+// The failure to hold `fd` (closed here), with `reason`; a file that the open made is removed.
+THeld NotHeld(int fd, std::string reason, const std::string& path = {}, bool made = false)
 {
     const int error = errno;
+    if (fd >= 0 && made)
+        RemoveMade(fd, path);
     if (fd >= 0)
         ::close(fd);
     return {-1, error, std::move(reason)};
 }
 
 // Opens and holds `path`. `input`, if not -1, is the run's input, named as the reason when it is
-// what holds the file.
-THeld OpenHeld(const std::string& path, int flags, int input = -1)
+// what holds the file. With O_CREAT, a file that the open makes is removed again when it cannot
+// be held (another program took it the moment it was made), and `made` tells whether the open
+// made it.
+THeld OpenHeld(const std::string& path, int flags, int input = -1, bool* made = nullptr)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    const int mode = flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // A name that is free is made with O_EXCL, so that this program knows the file for its own.
+    bool ours = (flags & O_CREAT) != 0;
+    int fd = ::open(path.c_str(), ours ? mode | O_EXCL : mode, 0666);
+    if (fd < 0 && ours && (flags & O_EXCL) == 0 && errno == EEXIST) {
+        ours = false;
+        fd = ::open(path.c_str(), mode, 0666);
+    }
+    if (made != nullptr)
+        *made = fd >= 0 && ours;
     if (fd < 0)
         return NotHeld(fd, SystemReason());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         !TakeRecordLock(fd, (flags & O_ACCMODE) != O_RDONLY)) {
         if (errno != EWOULDBLOCK && errno != EAGAIN && errno != EACCES)
-            return NotHeld(fd, SystemReason());
-        return NotHeld(fd, input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
+            return NotHeld(fd, SystemReason(), path, ours);
+        return NotHeld(fd, input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere, path,
+                       ours);
     }
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return NotHeld(fd, SystemReason());
+        return NotHeld(fd, SystemReason(), path, ours);
     return {fd, 0, {}};
 }
 
@@ -112,14 +144,6 @@ bool WaitReady(int fd, short events)
 
 // A descriptor of our own for a standard stream, so that closing it leaves the stream open.
 int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
-
-// True when the name still names the file open as `fd` (not a link to it, not a newer file).
-bool NamesFile(const std::string& path, const struct stat& held)
-{
-    struct stat named;
-    return ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-           named.st_ino == held.st_ino;
-}
 
 // Empties the regular file open as `fd`, then removes `path` while it still names that file.
 // Emptying first leaves nothing behind under a second hard link, nor through a symbolic link.
@@ -205,16 +229,21 @@ TExclusiveFile::CreateForWriting(const std::string& path,
                                  const std::function<void()>& whileEmptying,
                                  const TExclusiveFile* input)
 {
-    auto failed = [&](std::string reason) {
-        return TFileFailure{TFileStep::Create, path, std::move(reason)};
-    };
     // A FIFO is opened for writing only: opened for reading too, the program would be its own
     // reader, and its writes would fill the pipe and wait for ever, or be lost.
     struct stat st;
     const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     // No O_TRUNC: the file must be held before it is emptied.
+    bool made = false;
     const THeld held = OpenHeld(path, fifo ? O_WRONLY : O_RDWR | O_CREAT,
-                                input != nullptr ? static_cast<int>(input->handle_) : -1);
+                                input != nullptr ? static_cast<int>(input->handle_) : -1, &made);
+    // A file made here and not handed on is removed, so that the failure leaves the name as it
+    // was.
+    auto failed = [&](std::string reason) {
+        if (held.fd >= 0 && made)
+            RemoveMade(held.fd, path);
+        return TFileFailure{TFileStep::Create, path, std::move(reason)};
+    };
     if (held.fd < 0) // a FIFO that nobody reads refuses a writer that would not wait
         return failed(fifo && held.error == ENXIO ? NoReader : held.reason);
     TExclusiveFile file(held.fd, path, TFileStep::Write);

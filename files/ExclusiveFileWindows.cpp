@@ -200,13 +200,21 @@ TExclusiveFile::CreateForWriting(const std::string& path,
         ::SetLastError(code);
         return failed(OpenReason(wide));
     }
+    // A file made here and not handed on is removed, so that the failure leaves the name as it
+    // was.
+    const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    auto unmade = [&](std::string reason) {
+        if (made)
+            (void)EmptyAndRemove(handle);
+        return failed(std::move(reason));
+    };
     TExclusiveFile file(reinterpret_cast<std::intptr_t>(handle), path, TFileStep::Write);
     if (input != nullptr && file.SameFileAs(*input))
-        return failed(SameAsInput);
+        return unmade(SameAsInput);
     file.waits_ = !IsDisk(handle);
     LARGE_INTEGER size{};
     if (IsDisk(handle) && !::GetFileSizeEx(handle, &size))
-        return failed(SystemReason());
+        return unmade(SystemReason());
     // Freeing a large file's space takes a while, so it is done from the end in slices.
     constexpr LONGLONG Slice = 8LL << 20;
     for (LONGLONG left = IsDisk(handle) ? size.QuadPart : 0; left > 0;) {

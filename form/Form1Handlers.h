@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "form/FormDescription.h"
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 // The click handlers of TForm1 and what a drop does, written once for every toolkit. A toolkit's
 // TForm1 derives from this and gives the handlers what they need of its controls; texts are UTF-8.

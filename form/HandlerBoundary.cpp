@@ -5,7 +5,7 @@
 
 #include "form/FailureText.h"
 
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 void RunAtBoundary(const std::function<void()>& handler,
                    const std::function<void(const std::string& message)>& showError,

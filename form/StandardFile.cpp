@@ -1,7 +1,7 @@
 #include "form/StandardFile.h"
 
 #include "form/StandardText.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 #ifdef VELMORIA_STANDARD
 
@@ -69,7 +69,7 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
         told.SetOutputEnd(refusal.OutputEnd());
         throw told;
     }
-    services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.objects.empty()));
+    services.ShowMessage(StandardCompletion(plan.warnings, plan.objects.empty()));
 }
 
 #else

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 // The window's run of the standard mode (CheckBox1 ticked): an input path that names no existing
 // file ends it at once; then the input is held and StandardRun does the rest, as for

@@ -1,25 +1,23 @@
 #include "form/StandardText.h"
 
-#include "patch/PatchText.h"
+#include "run/PatchText.h"
 
 namespace {
 
-std::string WarningText(const std::string& reason, const std::string& path)
+std::string WarningText(const TStandardWarning& warning)
 {
-    const std::string warning = ReasonWithName(reason, path);
-    if (warning.starts_with("signed"))
+    switch (warning.kind) {
+    case TWarning::Signed:
         return "署名付きのファイルです。署名は有効なままですが、追加した部分には及びません。";
-    if (warning.starts_with("linearized"))
+    case TWarning::Linearized:
         return "Web 表示用に最適化されたファイルです。高速 Web 表示は使えなくなります。";
-    const std::string earlier = "it already had ";
-    if (warning.starts_with(earlier))
-        return "このファイルには libqpdf の警告がすでに " +
-               warning.substr(earlier.size(), warning.find(' ', earlier.size()) - earlier.size()) +
-               " 件あります。警告の出た部分には手を加えていません。";
-    const std::string replaced = " replaced by /R2L";
-    if (warning.starts_with("/Direction ") && warning.ends_with(replaced))
-        return warning.substr(0, warning.size() - replaced.size()) + " を /R2L に置き換えました。";
-    return warning; // one this window does not know yet: as the command line says it
+    case TWarning::DirectionReplaced:
+        return "/Direction " + warning.value + " を /R2L に置き換えました。";
+    case TWarning::EarlierWarnings:
+        break;
+    }
+    return "このファイルには libqpdf の警告がすでに " + std::to_string(warning.count) +
+           " 件あります。警告の出た部分には手を加えていません。";
 }
 
 } // namespace
@@ -28,15 +26,14 @@ const char* const StandardUnavailable =
     "この Velmoria には標準の /Direction で右綴じにする機能が入っていません。チェックを外して実行"
     "してください";
 
-std::string StandardCompletion(const std::vector<std::string>& warnings, const std::string& path,
-                               bool identicalCopy)
+std::string StandardCompletion(const std::vector<TStandardWarning>& warnings, bool identicalCopy)
 {
     std::string text = PatchText::Completed;
     // One by one: GCC 12's -Wrestrict sees an overlap in "\n" + WarningText(...) in a Release
     // build of the Windows programs.
-    for (const std::string& warning : warnings) {
+    for (const TStandardWarning& warning : warnings) {
         text += '\n';
-        text += WarningText(warning, path);
+        text += WarningText(warning);
     }
     if (identicalCopy)
         text += "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。";

@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "standard/StandardPlan.h"
 #include "standard/StandardRefusal.h"
 
-// The standard mode's outcomes as the window says them, in Japanese. standard/ words them in
-// English for the command line; these render them for the window's boxes.
+// The standard mode's outcomes as the window says them, in Japanese, from their kinds and values;
+// velmoria-cli words the same kinds from its catalogs.
 
-// The completion notice for the input `path`: 「完了しました。」, then each warning on a line of
-// its own, and for an input that already read right to left, a line saying that the output is an
-// identical copy.
-std::string StandardCompletion(const std::vector<std::string>& warnings, const std::string& path,
-                               bool identicalCopy);
+// The completion notice: 「完了しました。」, then each warning on a line of its own, and for an
+// input that already read right to left, a line saying that the output is an identical copy.
+std::string StandardCompletion(const std::vector<TStandardWarning>& warnings, bool identicalCopy);
 
 // A refusal of the input `path` (a file needing a password, certified to allow no change, damaged,
 // or otherwise unreadable as a PDF, or one this tool could not make a revision for). Nothing was

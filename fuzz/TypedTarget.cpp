@@ -18,7 +18,7 @@
 #include "cli/QuotedName.h"
 #include "files/ChangeFileExt.h"
 #include "fuzz/FuzzInput.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/StandardOptions.h"
 
 namespace fs = std::filesystem;

@@ -14,8 +14,8 @@
 #include "patch/DirectionPatch.h"
 #include "patch/PageMemory.h"
 #include "patch/PatchCopy.h"
-#include "patch/PatchError.h"
 #include "patch/PreferencesLook.h"
+#include "run/PatchError.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 class TExclusiveFile;
 class TPreferencesSearch;

@@ -8,11 +8,12 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/BlockWorker.h"
-#include "patch/CopyLoop.h"
 #include "patch/DirectionPatch.h"
-#include "patch/PatchError.h"
 #include "patch/PreferencesLook.h"
 #include "patch/ProcessorShare.h"
+#include "run/CloseAfterCopy.h"
+#include "run/CopyLoop.h"
+#include "run/PatchError.h"
 
 namespace {
 
@@ -116,23 +117,6 @@ std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
     if (services.Progress)
         services.Progress(progress);
     return patch.Insertions();
-}
-
-void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
-                    const std::function<void()>& copy)
-{
-    try {
-        copy();
-    } catch (EPatchError& error) {
-        error.SetOutputEnd(output.Discard());
-        throw;
-    } catch (...) {
-        output.Discard();
-        throw;
-    }
-    (void)input.Close();
-    if (TFileResult<void> closed = output.CloseOrDiscard(); !closed)
-        throw EPatchError(closed.Failure());
 }
 
 std::int64_t PatchAndClose(TExclusiveFile& input, TExclusiveFile& output,

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 class TExclusiveFile;
 class TPreferencesSearch;
@@ -21,12 +20,6 @@ class TPreferencesSearch;
 // also fed to `look`, when one is given, for telling what a file without any holds instead.
 std::int64_t PatchCopy(TExclusiveFile& input, TExclusiveFile* output,
                        const TPatchServices& services, TPreferencesSearch* look = nullptr);
-
-// Runs `copy`, then ends the run: on a failure or an interruption the begun output is discarded
-// and the exception, told what became of the output, goes on; otherwise the input is closed,
-// then the output, and an error on closing the output is a write failure, which discards it too.
-void CloseAfterCopy(TExclusiveFile& input, TExclusiveFile& output,
-                    const std::function<void()>& copy);
 
 // PatchCopy from `input` into `output`, then the end of a run as CloseAfterCopy does it. Returns
 // the number of insertions.

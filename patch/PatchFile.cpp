@@ -1,7 +1,7 @@
 #include "patch/PatchFile.h"
 
 #include "patch/PatchCopy.h"
-#include "patch/RunFiles.h"
+#include "run/RunFiles.h"
 
 void PatchFile(const std::string& InputPath, const std::string& OutputPath,
                const TPatchServices& services)

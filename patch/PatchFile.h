@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "patch/PatchServices.h"
-#include "patch/PatchText.h"
+#include "run/PatchServices.h"
+#include "run/PatchText.h"
 
 // One run: copies the input to the output with the direction patch applied, then shows the
 // completion notice.

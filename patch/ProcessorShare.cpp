@@ -1,27 +1,8 @@
 #include "patch/ProcessorShare.h"
 
 #include <algorithm>
-#include <ctime>
-
-#ifndef _WIN32
-#include <pthread.h>
-#endif
 
 #include "patch/BlockWorker.h"
-
-namespace {
-
-#ifndef _WIN32
-std::optional<std::chrono::nanoseconds> Used(clockid_t clock)
-{
-    timespec used;
-    if (::clock_gettime(clock, &used) != 0)
-        return std::nullopt;
-    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
-}
-#endif
-
-} // namespace
 
 void TProcessorShare::BlockDone(TBlockWorker& worker)
 {
@@ -57,23 +38,6 @@ void TProcessorShare::BlockDone(TBlockWorker& worker)
         from_.reset();
         worker.Unthread();
     }
-}
-
-std::optional<TProcessorShare::TSample> TProcessorShare::Now(TBlockWorker& worker)
-{
-#ifdef _WIN32
-    (void)worker;
-    return std::nullopt;
-#else
-    clockid_t workerClock;
-    if (!worker.Threaded() || ::pthread_getcpuclockid(worker.Handle(), &workerClock) != 0)
-        return std::nullopt;
-    const std::optional<std::chrono::nanoseconds> mine = Used(CLOCK_THREAD_CPUTIME_ID);
-    const std::optional<std::chrono::nanoseconds> its = Used(workerClock);
-    if (!mine || !its)
-        return std::nullopt;
-    return TSample{*mine + *its, std::chrono::steady_clock::now().time_since_epoch()};
-#endif
 }
 
 bool TProcessorShare::OneProcessor(const TSample& from, const TSample& to)

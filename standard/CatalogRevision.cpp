@@ -68,17 +68,17 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
     if (ForbidsChanges(root_))
         Refuse(TRefusal::Certified, N_("%s is certified to allow no change at all (DocMDP /P 1)"));
     if (IsSigned(root_))
-        plan.warnings.push_back(N_("signed: its signatures stay valid, but no longer cover the "
-                                   "whole file"));
+        plan.warnings.push_back({.kind = TWarning::Signed});
     if (pdf_.isLinearized())
-        plan.warnings.push_back(N_("linearized: fast web view is lost"));
+        plan.warnings.push_back({.kind = TWarning::Linearized});
 
     QPDFObjectHandle direction = Entry(preferences, "/Direction");
     const bool rightToLeft = direction.isNameAndEquals("/R2L");
     const bool laidOut = options_.layout.empty() ||
                          root_.getKey("/PageLayout").isNameAndEquals("/" + options_.layout);
     if (!direction.isNull() && !rightToLeft)
-        plan.warnings.push_back(WithValue(DirectionReplaced, ReasonText(direction.unparse())));
+        plan.warnings.push_back(
+            {.kind = TWarning::DirectionReplaced, .value = ReasonText(direction.unparse())});
     if (!rightToLeft)
         plan.changes = "/Direction /R2L";
     if (!laidOut)
@@ -127,7 +127,7 @@ TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextP
     const int number = original.getObjectID(), generation = original.getGeneration();
     // What libqpdf will read back leaves out what it cannot resolve, as it does here.
     plan.objects.push_back({number, generation, TextDigest(asRead)});
-    const std::string refusal =
+    const char* refusal =
         original.getObjGen() == root_.getObjGen()
             ? N_("%s: its catalog cannot be read as the file writes it")
             : N_("%s: its viewer preferences cannot be read as the file writes them");
@@ -139,7 +139,7 @@ TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextP
             refusal};
 }
 
-void TCatalogRevision::Refuse(TRefusal kind, const std::string& why) const
+void TCatalogRevision::Refuse(TRefusal kind, const char* why) const
 {
-    throw EStandardRefusal(kind, pdf_.getFilename(), why + "; " + NothingWritten);
+    throw EStandardRefusal(kind, pdf_.getFilename(), {{{why}, {NothingWritten}}});
 }

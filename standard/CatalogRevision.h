@@ -38,7 +38,7 @@ public:
     std::vector<QPDFObjGen> Vital() const;
 
 private:
-    [[noreturn]] void Refuse(TRefusal kind, const std::string& why) const;
+    [[noreturn]] void Refuse(TRefusal kind, const char* why) const;
     // `original` with `changes` made to its bytes; `asRead` is the same as libqpdf reads it, for
     // what reading back must find.
     TWrittenObject Revised(QPDFObjectHandle original, const TTextPieces& asRead,

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/StandardRefusal.h"
 
 namespace {
@@ -83,7 +83,7 @@ void THeldFileSource::seek(qpdf_offset_t offset, int whence)
     const std::int64_t target = base + offset;
     if (target < 0)
         throw EStandardRefusal(TRefusal::Damaged, name_,
-                               N_("%s: a seek before the start of the file"));
+                               {{{N_("%s: a seek before the start of the file")}}});
     position_ = target;
 }
 

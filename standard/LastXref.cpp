@@ -11,7 +11,7 @@
 #include <qpdf/QPDFTokenizer.hh>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
@@ -118,9 +118,9 @@ QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> sourc
 }
 
 // A file whose last section cannot carry an update.
-[[noreturn]] void Refuse(TExclusiveFile& input, const std::string& why)
+[[noreturn]] void Refuse(TExclusiveFile& input, const char* why)
 {
-    throw EStandardRefusal(TRefusal::Damaged, input.Name(), why + "; " + NothingWritten);
+    throw EStandardRefusal(TRefusal::Damaged, input.Name(), {{{why}, {NothingWritten}}});
 }
 
 std::string RandomBytes(std::size_t count)
@@ -178,8 +178,7 @@ TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWa
     }
     if (objects <= 0 || objects > 8'388'607)
         throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
-                               std::string(N_("%s has no usable /Size in its trailer")) + "; " +
-                                   NothingWritten);
+                               {{{N_("%s has no usable /Size in its trailer")}, {NothingWritten}}});
     carried.size = static_cast<int>(objects);
     // As written, references to objects that libqpdf cannot find included.
     for (const char* key : {"/Root", "/Info", "/Encrypt"})
@@ -189,8 +188,7 @@ TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWa
     if (!id.isNull() && !(id.isArray() && id.getArrayNItems() == 2 &&
                           id.getArrayItem(0).isString() && id.getArrayItem(1).isString()))
         throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
-                               std::string(N_("%s has an invalid /ID in its trailer")) + "; " +
-                                   NothingWritten);
+                               {{{N_("%s has an invalid /ID in its trailer")}, {NothingWritten}}});
     if (id.isArray() && id.getArrayNItems() > 0 && id.getArrayItem(0).isString())
         carried.entries.emplace_back("/ID", std::string("[") +
                                                 HexString(id.getArrayItem(0).getStringValue()) +

@@ -15,9 +15,9 @@ void CheckReadBack(TExclusiveFile& input, const TStandardOptions& options,
     if (plan.objects.empty())
         return;
     const TRefusalOutcome outcome{TRefusal::NoValidRevision,
-                                  std::string(N_("no valid revision could be made for %s (a fault "
-                                                 "of this tool, not of the file)")) +
-                                      "; " + NothingWritten};
+                                  {{{N_("no valid revision could be made for %s (a fault of "
+                                        "this tool, not of the file)")},
+                                    {NothingWritten}}}};
     WithLibraryFailures(input.Name(), outcome, [&] {
         const std::unique_ptr<QPDF> pdf = OpenStandardPdf(readBack, options.password, outcome);
         QPDFObjectHandle root = pdf->getTrailer().getKey("/Root");
@@ -36,8 +36,8 @@ void CheckReadBack(TExclusiveFile& input, const TStandardOptions& options,
         if (!rightToLeft || !laidOut || !asPlanned)
             throw EStandardRefusal(
                 outcome.kind, input.Name(),
-                std::string(N_("the planned revision does not read back as planned")) + "; " +
-                    outcome.text);
+                TRefusalReason{{{N_("the planned revision does not read back as planned")}}}.With(
+                    outcome.text));
     });
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,9 +17,10 @@
 #endif
 
 #include "files/ExclusiveFile.h"
-#include "patch/CopyLoop.h"
-#include "patch/PatchCopy.h"
-#include "patch/PatchError.h"
+#include "run/Abandonable.h"
+#include "run/CloseAfterCopy.h"
+#include "run/CopyLoop.h"
+#include "run/PatchError.h"
 #include "standard/StandardRefusal.h"
 
 namespace {
@@ -120,6 +124,9 @@ public:
                   failure_ = std::current_exception();
                   failed_ = true;
               }
+              std::lock_guard lock(mutex_);
+              done_ = true;
+              ended_.notify_all();
           })
     {
     }
@@ -136,17 +143,38 @@ public:
     // Set once the work has failed: the calling thread may end early.
     const std::atomic<bool>& Failed() const { return failed_; }
 
-    // Waits for the work to end; what it raised is raised here.
+    // Waits for the work to end; what it raised is raised here. A request to stop the program
+    // meanwhile raises EPatchInterrupted at once, the work still going on.
     void Finish()
     {
+        for (std::unique_lock lock(mutex_);
+             !ended_.wait_for(lock, std::chrono::milliseconds(5), [&] { return done_; });) {
+            lock.unlock();
+            StopIfInterrupted();
+            lock.lock();
+        }
         thread_.join();
         if (failure_)
             std::rethrow_exception(failure_);
     }
 
+    // Tells the work to stop, which it sees where it looks.
+    void Stop() { stop_ = true; }
+    // Tells the work to stop and waits for it, whatever it raises.
+    void Abandon()
+    {
+        if (thread_.joinable()) {
+            stop_ = true;
+            thread_.join();
+        }
+    }
+
 private:
     std::atomic<bool> stop_ = false;
     std::atomic<bool> failed_ = false;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false; // under mutex_
     std::exception_ptr failure_;
     std::thread thread_; // last: started once the rest is made
 };
@@ -200,7 +228,7 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
 {
     const auto notAsWritten = [&] {
         throw EStandardRefusal(TRefusal::NotAsWritten, output.Name(),
-                               N_("%s does not hold what was written; it was removed"));
+                               {{{N_("%s does not hold what was written; it was removed")}}});
     };
     const TFileResult<std::int64_t> size = output.Size();
     if (!size)
@@ -281,19 +309,37 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
         TAppended appended;
         ShareTheCallingThreadsArena();
         {
-            TAside planning([&](const std::atomic<bool>& copyFailed) {
+            std::mutex placing; // the revision's write and a stop's discarding take turns
+            TAside planning([&](const std::atomic<bool>& stopped) {
                 plan = work.Plan(input, options);
-                if (copyFailed) // reading the plan back would be wasted
-                    return;
-                appended = PlaceRevision(output, plan, work);
+                {
+                    const std::lock_guard lock(placing);
+                    if (stopped) // the copy failed or was stopped: the rest would be wasted
+                        return;
+                    appended = PlaceRevision(output, plan, work);
+                }
                 work.Check(input, options, plan, output, appended.size);
             });
             try {
-                Copy(input, output, services, planning.Failed());
-            } catch (const TCopyStopped&) {
-                // The plan failed: its failure is the one to tell, by Finish.
+                try {
+                    Copy(input, output, services, planning.Failed());
+                } catch (const TCopyStopped&) {
+                    // The plan failed: its failure is the one to tell, by Finish.
+                }
+                planning.Finish();
+            } catch (EPatchInterrupted& stopped) {
+                // libqpdf may go on for a long while yet: the output goes now, and then nothing
+                // is left to clean up, so that the front end may end the program without
+                // waiting for libqpdf (CloseAfterCopy sees the output dealt with).
+                {
+                    const std::lock_guard lock(placing);
+                    planning.Stop();
+                }
+                stopped.SetOutputEnd(output.Discard());
+                const TAbandonable abandonable(services);
+                planning.Abandon();
+                throw;
             }
-            planning.Finish();
         }
         CheckWritten(output, plan.inputSize, appended, work);
     });

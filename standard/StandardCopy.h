@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 #include "standard/QpdfWork.h"
 #include "standard/StandardPlan.h"
 

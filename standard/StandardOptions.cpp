@@ -5,7 +5,7 @@
 
 #include "files/PathText.h"
 #include "files/Translatable.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 // Read as a plain stream, so that a pipe works too: --password-file <(pass show book).
 std::string ReadPasswordFile(const std::string& path)
@@ -23,8 +23,7 @@ std::string ReadPasswordFile(const std::string& path)
         throw EPatchError(TFileStep::Read, path, reason());
     password.resize(static_cast<std::size_t>(file.gcount()));
     if (password.size() > Longest)
-        throw EPatchError(TFileStep::Refuse, path,
-                          N_("the password file %s is too long to hold a password"));
+        throw EPatchError(path, {{{N_("the password file %s is too long to hold a password")}}});
     if (password.ends_with('\n'))
         password.pop_back();
     if (password.ends_with('\r'))

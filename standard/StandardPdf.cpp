@@ -12,16 +12,17 @@ void RaiseLibraryFailure(const std::exception& failure, const std::string& name,
     if (dynamic_cast<const EPatchInterrupted*>(&failure) != nullptr)
         throw;
     if (const auto* refusal = dynamic_cast<const EStandardRefusal*>(&failure)) {
-        if (refusal->Reason().find(outcome.text) != std::string::npos)
+        if (refusal->Reason().Tells(outcome.text.parts.front().text))
             throw;
         throw EStandardRefusal(refusal->Kind(), refusal->Failure()->path,
-                               refusal->Reason() + "; " + outcome.text);
+                               refusal->Reason().With(outcome.text));
     }
     if (const auto* error = dynamic_cast<const EPatchError*>(&failure);
         error != nullptr && error->Failure() != nullptr)
         throw; // the file layer's, which the user is told as it is
-    throw EStandardRefusal(outcome.kind, name,
-                           LibraryReason(failure.what(), name) + "; " + outcome.text);
+    throw EStandardRefusal(
+        outcome.kind, name,
+        TRefusalReason{{{.words = LibraryReason(failure.what(), name)}}}.With(outcome.text));
 }
 
 std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
@@ -35,19 +36,22 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
         pdf->processInputSource(source, password ? password->c_str() : nullptr);
     } catch (const QPDFExc& failure) {
         if (failure.getErrorCode() != qpdf_e_password)
-            throw EStandardRefusal(outcome.kind, name,
-                                   LibraryReason(failure.what(), name) + "; " + outcome.text);
+            throw EStandardRefusal(
+                outcome.kind, name,
+                TRefusalReason{{{.words = LibraryReason(failure.what(), name)}}}.With(
+                    outcome.text));
         throw EStandardRefusal(
             TRefusal::NeedsPassword, name,
-            std::string(password ? N_("the password from --password-file does not open %s")
-                                 : N_("%s needs a password: give it with "
-                                      "--password-file FILE")) +
-                "; " + outcome.text);
+            TRefusalReason{{{password ? N_("the password from --password-file does not open %s")
+                                      : N_("%s needs a password: give it with "
+                                           "--password-file FILE")}}}
+                .With(outcome.text));
     } catch (const EPatchError&) {
         throw;
     } catch (const std::exception& failure) { // libqpdf's own, which names no file
-        throw EStandardRefusal(outcome.kind, name,
-                               "%s: " + ReasonText(failure.what()) + "; " + outcome.text);
+        throw EStandardRefusal(
+            outcome.kind, name,
+            TRefusalReason{{{.words = "%s: " + ReasonText(failure.what())}}}.With(outcome.text));
     }
     return pdf;
 }
@@ -78,7 +82,7 @@ bool LeavesEntries(const QPDFExc& warning)
 
 } // namespace
 
-std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
+std::vector<std::string> RefuseDamage(QPDF& pdf, const char* damaged,
                                       const std::vector<QPDFObjGen>& vital,
                                       const TRefusalOutcome& outcome, std::size_t opening)
 {
@@ -105,6 +109,7 @@ std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
             others.push_back(LibraryReason(warning.what(), name));
     }
     if (!damage.empty())
-        throw EStandardRefusal(outcome.kind, name, damaged + "; " + outcome.text + ":" + damage);
+        throw EStandardRefusal(outcome.kind, name,
+                               TRefusalReason{{{damaged}}}.With(outcome.text).With({{}, damage}));
     return others;
 }

@@ -10,11 +10,11 @@
 
 #include "standard/StandardRefusal.h"
 
-// What a refusal while reading with libqpdf ends with (a reason, with %s for the name) and the
+// What a refusal while reading with libqpdf ends with (clauses, with %s for the name) and the
 // kind that a failure of libqpdf counts as there.
 struct TRefusalOutcome {
     TRefusal kind;
-    std::string text;
+    TRefusalReason text;
 };
 
 // libqpdf opened on `source` with warnings collected rather than printed, since libqpdf repairs
@@ -36,7 +36,7 @@ QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
 // no header). The others are returned, as parts of a reason (see LibraryReason). Which objects
 // libqpdf happened to parse along the way (the neighbours of the catalog in an object stream, say)
 // changes nothing.
-std::vector<std::string> RefuseDamage(QPDF& pdf, const std::string& damaged,
+std::vector<std::string> RefuseDamage(QPDF& pdf, const char* damaged,
                                       const std::vector<QPDFObjGen>& vital,
                                       const TRefusalOutcome& outcome, std::size_t opening = 0);
 

@@ -13,15 +13,15 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
 {
     if (input.IsStream())
         throw EStandardRefusal(TRefusal::NeedsFile, input.Name(),
-                               N_("--standard reads its input out of order, so it needs a file, "
-                                  "not %s"));
+                               {{{N_("--standard reads its input out of order, so it needs a "
+                                     "file, not %s")}}});
     TStandardPlan plan;
     const TFileResult<std::int64_t> size = input.Size();
     if (!size)
         Fail(size.Failure());
     plan.inputSize = *size;
 
-    const TRefusalOutcome outcome{TRefusal::Damaged, NothingWritten};
+    const TRefusalOutcome outcome{TRefusal::Damaged, {{{NothingWritten}}}};
     WithLibraryFailures(input.Name(), outcome, [&] {
         std::unique_ptr<QPDF> pdf = OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size),
                                                     options.password, outcome);
@@ -33,10 +33,9 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
             RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
                          outcome, opening);
         if (!others.empty())
-            plan.warnings.push_back(
-                WithCount(others.size() == 1 ? EarlierWarnings.one : EarlierWarnings.many,
-                          static_cast<std::int64_t>(others.size())) +
-                "; " + N_("the first") + ": " + others[0]);
+            plan.warnings.push_back({.kind = TWarning::EarlierWarnings,
+                                     .value = others[0],
+                                     .count = static_cast<std::int64_t>(others.size())});
         if (objects.empty())
             return;
         const TLastXref last = FindLastXref(*pdf, input, *size);
@@ -53,9 +52,10 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
             plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
                                           std::move(revised), last.kind, trailer);
         } catch (const EPatchError& failure) {
-            throw EStandardRefusal(TRefusal::Unwritable, input.Name(),
-                                   N_("%s: the update cannot be written") + std::string(": ") +
-                                       ReasonText(failure.what()) + "; " + NothingWritten);
+            throw EStandardRefusal(
+                TRefusal::Unwritable, input.Name(),
+                {{{N_("%s: the update cannot be written"), ReasonText(failure.what())},
+                  {NothingWritten}}});
         }
     });
     return plan;

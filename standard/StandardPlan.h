@@ -22,23 +22,39 @@ struct TPlannedObject {
     std::string digest;
 };
 
+// Something the user should know about a result that is written all the same.
+enum class TWarning {
+    Signed,            // its signatures stay valid, but no longer cover the whole file
+    Linearized,        // fast web view is lost
+    DirectionReplaced, // value: the file's own /Direction, another than /R2L
+    EarlierWarnings,   // count: libqpdf's warnings about objects the update leaves alone; value:
+                       // the first, in libqpdf's words, with %s where the file's name goes
+};
+
+struct TStandardWarning {
+    TWarning kind;
+    std::string value = {};
+    std::int64_t count = 0;
+};
+
 // What the standard mode will do to one file, decided before any output is touched.
 struct TStandardPlan {
     std::int64_t inputSize = 0;
     std::string revision;                // the bytes to append; empty when the file already says it
     std::string changes;                 // what the revision sets: "/Direction /R2L", ...
     std::vector<TPlannedObject> objects; // what reading back must find
-    // What the user should know about the result, each with %s where the file's name goes (see
-    // ReasonWithName).
-    std::vector<std::string> warnings;
+    std::vector<TStandardWarning> warnings; // what the user should know about the result
 };
 
-// The warning that a file already had warnings of libqpdf, about objects the update leaves alone.
+// The warnings' English texts, which velmoria-cli gives in the user's language.
+inline constexpr const char* SignedText =
+    N_("signed: its signatures stay valid, but no longer cover the whole file");
+inline constexpr const char* LinearizedText = N_("linearized: fast web view is lost");
 inline constexpr TCountedText EarlierWarnings{
     NP_("it already had %d warning from libqpdf, left as they were",
         "it already had %d warnings from libqpdf, left as they were")};
-
-// The warning that the file's own /Direction, another than /R2L, is replaced.
+// Before the first of the earlier warnings, after EarlierWarnings and "; ".
+inline constexpr const char* FirstOfThem = N_("the first");
 inline constexpr TValuedText DirectionReplaced{N_("/Direction %v replaced by /R2L")};
 
 // Reads `input` (held by the file layer) with libqpdf, lazily: the trailer, the catalog, its

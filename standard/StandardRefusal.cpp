@@ -1,7 +1,7 @@
 #include "standard/StandardRefusal.h"
 
-EStandardRefusal::EStandardRefusal(TRefusal kind, const std::string& path, std::string reason)
-    : EPatchError(TFileStep::Refuse, path, std::move(reason)), kind_(kind)
+EStandardRefusal::EStandardRefusal(TRefusal kind, const std::string& path, TRefusalReason reason)
+    : EPatchError(path, std::move(reason)), kind_(kind)
 {
 }
 

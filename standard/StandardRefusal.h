@@ -3,7 +3,7 @@
 #include <string>
 
 #include "files/Translatable.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 // How every refusal of the standard mode ends.
 inline constexpr const char* NothingWritten = N_("nothing was written");
@@ -20,14 +20,15 @@ enum class TRefusal {
 };
 
 // A refusal of the file `path` by the standard mode. It travels as any failure does (step
-// TFileStep::Refuse), so the command line quotes the name wherever the reason puts it (%s, see
-// ReasonWithName) and adds nothing; its kind lets the window word it in its own language.
+// TFileStep::Refuse), its reason in clauses, which the command line words from its catalogs,
+// quoting the name wherever they put it (%s, see ReasonWithName); its kind lets the window word
+// it in its own language.
 class EStandardRefusal : public EPatchError {
 public:
-    EStandardRefusal(TRefusal kind, const std::string& path, std::string reason);
+    EStandardRefusal(TRefusal kind, const std::string& path, TRefusalReason reason);
 
     TRefusal Kind() const { return kind_; }
-    const std::string& Reason() const { return Failure()->reason; }
+    const TRefusalReason& Reason() const { return *Refusal(); }
 
 private:
     TRefusal kind_;

@@ -1,31 +1,8 @@
 #include "standard/StandardRun.h"
 
-#include "patch/PatchError.h"
+#include "run/Abandonable.h"
+#include "run/PatchError.h"
 #include "standard/StandardCopy.h"
-
-namespace {
-
-// Tells the front end, for as long as it lives, that a stop needs no cleaning up.
-class TAbandonable {
-public:
-    explicit TAbandonable(const TPatchServices& services) : services_(services)
-    {
-        if (services_.WhileAbandonable)
-            services_.WhileAbandonable(true);
-    }
-    ~TAbandonable()
-    {
-        if (services_.WhileAbandonable)
-            services_.WhileAbandonable(false);
-    }
-    TAbandonable(const TAbandonable&) = delete;
-    TAbandonable& operator=(const TAbandonable&) = delete;
-
-private:
-    const TPatchServices& services_;
-};
-
-} // namespace
 
 TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
                           const TStandardOptions& options, const TPatchServices& services,

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 #include "standard/QpdfWork.h"
 
 // How the standard run gets its output, once it has decided to touch it.

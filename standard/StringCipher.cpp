@@ -69,7 +69,8 @@ TStringCipher::TStringCipher(QPDF& pdf, int number, int generation)
         break;
     default:
         throw EStandardRefusal(TRefusal::Unwritable, pdf.getFilename(),
-                               N_("%s is encrypted with a string method that cannot be written"));
+                               {{{N_("%s is encrypted with a string method that cannot be "
+                                     "written")}}});
     }
     key_ = QPDF::compute_data_key(pdf.getEncryptionKey(), number, generation,
                                   method_ == TMethod::Aes, V, R);

@@ -16,9 +16,9 @@ namespace {
 
 using TToken = QPDFTokenizer::Token;
 
-[[noreturn]] void Refuse(const std::string& name, const std::string& reason)
+[[noreturn]] void Refuse(const std::string& name, const char* reason)
 {
-    throw EStandardRefusal(TRefusal::Damaged, name, reason + "; " + NothingWritten);
+    throw EStandardRefusal(TRefusal::Damaged, name, {{{reason}, {NothingWritten}}});
 }
 
 bool IsNumber(const TToken& token, long long value)
@@ -32,8 +32,8 @@ bool IsNumber(const TToken& token, long long value)
 class TWrittenTokens {
 public:
     TWrittenTokens(std::shared_ptr<InputSource> source, const TStringCipher* cipher,
-                   std::string refusal)
-        : source_(std::move(source)), cipher_(cipher), refusal_(std::move(refusal))
+                   const char* refusal)
+        : source_(std::move(source)), cipher_(cipher), refusal_(refusal)
     {
         NewTokenizer();
     }
@@ -168,7 +168,7 @@ private:
 
     std::shared_ptr<InputSource> source_;
     const TStringCipher* cipher_;
-    std::string refusal_;
+    const char* refusal_;
     std::unique_ptr<QPDFTokenizer> tokenizer_;
     std::deque<TToken> ahead_;
 };
@@ -176,7 +176,7 @@ private:
 } // namespace
 
 TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
-                       QPDFObjGen object, const std::string& refusal)
+                       QPDFObjGen object, const char* refusal)
 {
     const std::string name = pdf.getFilename();
     const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
@@ -222,7 +222,7 @@ TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std:
 }
 
 TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges& changes,
-                                  const TStringCipher& cipher, const std::string& refusal)
+                                  const TStringCipher& cipher, const char* refusal)
 {
     TWrittenTokens tokens(at.source, at.packed ? &cipher : nullptr, refusal);
     if (tokens.Next().getType() != QPDFTokenizer::tt_dict_open)
@@ -234,7 +234,7 @@ TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges
 
 std::map<std::string, std::string> WrittenEntries(std::shared_ptr<InputSource> source,
                                                   const std::set<std::string>& keys,
-                                                  const std::string& refusal)
+                                                  const char* refusal)
 {
     TWrittenTokens tokens(source, nullptr, refusal);
     if (tokens.Next().getType() != QPDFTokenizer::tt_dict_open)

@@ -28,7 +28,7 @@ struct TWrittenAt {
 // count from `header`. Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the
 // file) when the cross-reference gives no place that holds the object.
 TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
-                       QPDFObjGen object, const std::string& refusal);
+                       QPDFObjGen object, const char* refusal);
 
 // What becomes of a dictionary's entries: `values` replace or add whole entries; the entry
 // `insideKey`, when it holds a dictionary, gets `inside` made in it, and otherwise (absent, null,
@@ -46,13 +46,13 @@ struct TDictionaryChanges {
 // Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the file) when the bytes are
 // no dictionary, or not one that reads the same to every reader (a bad token, a repeated key).
 TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges& changes,
-                                  const TStringCipher& cipher, const std::string& refusal);
+                                  const TStringCipher& cipher, const char* refusal);
 
 // The values of `keys` in the dictionary that `source` is placed at, each as the file writes it.
 // Raises EStandardRefusal (damaged) with `refusal` as WrittenDictionaryText does.
 std::map<std::string, std::string> WrittenEntries(std::shared_ptr<InputSource> source,
                                                   const std::set<std::string>& keys,
-                                                  const std::string& refusal);
+                                                  const char* refusal);
 
 // An object of a revision before its text is made: where the file writes it, what changes, and
 // how its packed strings are encrypted. The text is made once libqpdf has let go of what it read
@@ -63,7 +63,7 @@ struct TWrittenObject {
     TWrittenAt at;
     TDictionaryChanges changes;
     TStringCipher cipher;
-    std::string refusal; // see WrittenDictionaryText
+    const char* refusal; // see WrittenDictionaryText
 
     TRevisionObject Revised() const
     {

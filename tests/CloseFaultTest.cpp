@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "patch/PatchError.h"
 #include "patch/PatchFile.h"
+#include "run/PatchError.h"
 #include "tests/TempDir.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/DirectionPatch.h"
-#include "patch/PatchError.h"
 #include "patch/PreferencesLook.h"
+#include "run/PatchError.h"
 #include "tests/TempDir.h"
 
 namespace {

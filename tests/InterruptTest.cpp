@@ -16,8 +16,8 @@
 #include "files/ExclusiveFile.h"
 #include "files/Interruption.h"
 #include "patch/InsertionCount.h"
-#include "patch/PatchError.h"
 #include "patch/PatchFile.h"
+#include "run/PatchError.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "patch/PatchError.h"
 #include "patch/PatchFile.h"
+#include "run/PatchError.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TempDir.h"
 

@@ -39,7 +39,7 @@ private:
     [[noreturn]] static void Refuse(const TExclusiveFile& input)
     {
         throw EStandardRefusal(TRefusal::NoValidRevision, input.Name(),
-                               "no valid revision could be made for %s");
+                               {{{"no valid revision could be made for %s"}}});
     }
 };
 

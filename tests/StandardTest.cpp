@@ -22,7 +22,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "standard/LinkedQpdfWork.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardCopy.h"
@@ -474,28 +474,23 @@ TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
 
 // A file output starts as a PDF only once all of it is written, so that a run killed outright
 // leaves no file that reads as one, though its revision stands at its place from the start.
-// A request to stop while libqpdf plans a file of many objects ends the run at once, and an
-// existing output keeps its bytes: nothing of it had been touched.
-TEST_F(StandardTest, AStopWhilePlanningEndsAtOnceAndLeavesTheOutput)
+// A page tree of `pages` pages with their contents: seconds of libqpdf's reading for 100,000.
+std::string ManyObjectsPdf(int pages = 100000)
 {
-    if (std::getenv("VELMORIA_TEST_CLI")) // a signal reaches Wine's program as Ctrl+C elsewhere
-        GTEST_SKIP();
-    // A page tree of 100,000 pages with their contents: seconds of libqpdf's reading.
     std::string pdf = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;
     const auto start = [&](int number) {
         offsets.push_back(pdf.size());
         pdf += std::to_string(number) + " 0 obj\n";
     };
-    constexpr int Pages = 100000;
     start(1);
     pdf += "<</Type /Catalog /Pages 2 0 R>>\nendobj\n";
     start(2);
-    pdf += "<</Type /Pages /Count " + std::to_string(Pages) + " /Kids [";
-    for (int i = 0; i < Pages; ++i)
+    pdf += "<</Type /Pages /Count " + std::to_string(pages) + " /Kids [";
+    for (int i = 0; i < pages; ++i)
         pdf += std::to_string(3 + 2 * i) + " 0 R ";
     pdf += "]>>\nendobj\n";
-    for (int i = 0; i < Pages; ++i) {
+    for (int i = 0; i < pages; ++i) {
         start(3 + 2 * i);
         pdf += "<</Type /Page /Parent 2 0 R /Contents " + std::to_string(4 + 2 * i) +
                " 0 R>>\nendobj\n";
@@ -510,7 +505,16 @@ TEST_F(StandardTest, AStopWhilePlanningEndsAtOnceAndLeavesTheOutput)
     }
     pdf += "trailer\n<</Size " + std::to_string(offsets.size() + 1) +
            " /Root 1 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    WriteFile(Path("many.pdf"), pdf);
+    return pdf;
+}
+
+// A request to stop while libqpdf plans a file of many objects ends the run at once, and an
+// existing output keeps its bytes: nothing of it had been touched.
+TEST_F(StandardTest, AStopWhilePlanningEndsAtOnceAndLeavesTheOutput)
+{
+    if (std::getenv("VELMORIA_TEST_CLI")) // a signal reaches Wine's program as Ctrl+C elsewhere
+        GTEST_SKIP();
+    WriteFile(Path("many.pdf"), ManyObjectsPdf());
     WriteFile(Path("out.pdf"), "yesterday's book");
 
     TRunningProgram program({Cli, "--standard", Path("many.pdf"), Path("out.pdf")});
@@ -521,6 +525,25 @@ TEST_F(StandardTest, AStopWhilePlanningEndsAtOnceAndLeavesTheOutput)
     EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.err, "velmoria-cli: interrupted\n");
     EXPECT_EQ(ReadFile(Path("out.pdf")), "yesterday's book");
+}
+
+// A long input whose output name is free is copied while libqpdf plans beside the copy: a request
+// to stop then removes the begun output and ends the run at once, without waiting for libqpdf,
+// and the name is free again.
+TEST_F(StandardTest, AStopWhileALongInputIsPlannedBesideItsCopyEndsAtOnce)
+{
+    if (std::getenv("VELMORIA_TEST_CLI")) // a signal reaches Wine's program as Ctrl+C elsewhere
+        GTEST_SKIP();
+    WriteFile(Path("long.pdf"), ManyObjectsPdf(400000)); // 67 MiB
+
+    TRunningProgram program({Cli, "--standard", Path("long.pdf"), Path("out.pdf")});
+    program.WaitUntilCatching(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the copy is done by now
+    program.Signal(SIGINT);
+    const TProgramResult result = program.Wait();
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, "velmoria-cli: interrupted\n");
+    EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf"))));
 }
 
 TEST_F(StandardTest, AnOutputStartsAsAPdfOnlyOnceItIsWhole)
@@ -581,7 +604,12 @@ std::string ObjectStreamPdf(const std::string& page, int size)
 {
     std::string pdf = SmallPdf(Direct);
     auto value = [&](int number) {
-        const std::size_t start = pdf.find("\n" + std::to_string(number) + " 0 obj\n") + 1;
+        // Built up piece by piece: GCC 12's -Wrestrict sees an overlap in "\n" + ... where it
+        // inlines it.
+        std::string opening = "\n";
+        opening += std::to_string(number);
+        opening += " 0 obj\n";
+        const std::size_t start = pdf.find(opening) + 1;
         const std::size_t from = pdf.find('\n', start) + 1;
         return pdf.substr(from, pdf.find("\nendobj", from) - from);
     };

@@ -13,8 +13,8 @@
 #include "files/ExclusiveFile.h"
 #include "files/Interruption.h"
 #include "files/WidePath.h"
-#include "patch/PatchError.h"
 #include "patch/PatchFile.h"
+#include "run/PatchError.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "app/qt/ApplicationTitle.h"
 #include "app/qt/MessageBox.h"
 #include "form/HandlerBoundary.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {

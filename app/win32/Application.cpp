@@ -5,7 +5,7 @@
 #include "app/win32/ApplicationTitle.h"
 #include "app/win32/WideText.h"
 #include "form/HandlerBoundary.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 TApplication::TApplication(HINSTANCE instance)
     : instance_(instance), title_(ApplicationTitle(ExecutablePath()))

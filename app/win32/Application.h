@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 // The application services the window and the patch run rely on, over the Win32 API: the title,
 // the message loop, event processing from inside a long handler, the modal notice and the error

@@ -21,7 +21,7 @@
 
 #include "app/qt/Application.h"
 #include "app/qt/MessageBox.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "tests/TempDir.h"
 #include "tests/qt/BoxCloser.h"
 #include "tests/qt/DropOn.h"

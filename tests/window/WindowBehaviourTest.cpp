@@ -17,7 +17,7 @@
 
 #include "form/FailureText.h"
 #include "form/StandardText.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 #include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
 #include "tests/window/WindowDriver.h"
@@ -316,6 +316,11 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
                  "<</P 1>>>>]>>>>");
     std::string inserted = inline_;
     inserted.insert(inserted.find("/ViewerPreferences<<") + 20, "/PageDirection/R2L");
+    const std::string signedPdf = SmallPdf("/AcroForm <</Fields [] /SigFlags 3>>");
+    const std::string leftToRight = SmallPdf("/ViewerPreferences 7 0 R");
+    // Duplicated keys in the form dictionary, which libqpdf warns of and the update leaves alone.
+    const std::string twoWarnings =
+        SmallPdf("/AcroForm 8 0 R", "<</Fields [] /Fields [] /DA () /DA ()>>");
 
     enum TOutcome { Insertion, Revision, Identical, Refused };
     const struct {
@@ -335,6 +340,16 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
              " は変更を一切認めない認証付きの PDF です。何も書き込んでいません."},
         {"rtl", rightToLeft, true, Identical,
          Completed + "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。"},
+        // The mode's warnings, each in the window's words.
+        {"signed", signedPdf, true, Revision,
+         Completed +
+             "\n署名付きのファイルです。署名は有効なままですが、追加した部分には及びません。"},
+        {"l2r", leftToRight, true, Revision,
+         Completed + "\n/Direction /L2R を /R2L に置き換えました。"},
+        {"earlier", twoWarnings, true, Revision,
+         Completed +
+             "\nこのファイルには libqpdf の警告がすでに 2 件あります。警告の出た部分には手を"
+             "加えていません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "files/FileFailure.h"
+#include "run/RefusalReason.h"
 
 // A failure that the user is told about, carrying the file layer's failure unchanged. Its text
 // (what()) is the window's message alone, one of the PatchText texts with the path in place of
@@ -15,11 +17,15 @@ public:
     explicit EPatchError(TFileFailure failure);
     // A failure of the file layer's kind, with a reason of the run's own.
     EPatchError(TFileStep step, std::string path, std::string reason = {});
+    // A refusal of the file `path` (TFileStep::Refuse), its reason in English as the failure's.
+    EPatchError(std::string path, TRefusalReason reason);
     // A plain message, with no file failure behind it.
     explicit EPatchError(const std::string& message);
 
     // The failure; null for a plain message.
     const TFileFailure* Failure() const { return plain_ ? nullptr : &failure_; }
+    // A refusal's reason in clauses, for a front end to word; null for any other failure.
+    const TRefusalReason* Refusal() const { return refusal_ ? &*refusal_ : nullptr; }
     // Set by the end of a run, once it has dealt with the begun output.
     void SetOutputEnd(TOutputEnd end) { failure_.output = std::move(end); }
     TOutputFate OutputFate() const { return failure_.output.fate; }
@@ -27,6 +33,7 @@ public:
 
 private:
     TFileFailure failure_;
+    std::optional<TRefusalReason> refusal_;
     bool plain_ = false;
 };
 

@@ -1,9 +1,9 @@
-#include "patch/CopyLoop.h"
+#include "run/CopyLoop.h"
 
 #include <algorithm>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 TPatchProgress CopyLoop(TExclusiveFile& input, std::size_t blockSize,
                         const std::function<std::size_t(std::size_t want)>& move,

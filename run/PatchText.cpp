@@ -1,4 +1,4 @@
-#include "patch/PatchText.h"
+#include "run/PatchText.h"
 
 std::string PatchText::Of(const TFileFailure& failure, const std::string& name)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/ExclusiveFile.h"
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 // The two files of one run from the window, held exclusively for the whole run.
 struct TRunFiles {

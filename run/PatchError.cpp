@@ -1,7 +1,7 @@
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 #include "files/Interruption.h"
-#include "patch/PatchText.h"
+#include "run/PatchText.h"
 
 EPatchError::EPatchError(TFileFailure failure)
     : std::runtime_error(PatchText::Of(failure, failure.path)), failure_(std::move(failure))
@@ -11,6 +11,12 @@ EPatchError::EPatchError(TFileFailure failure)
 EPatchError::EPatchError(TFileStep step, std::string path, std::string reason)
     : EPatchError(TFileFailure{step, std::move(path), std::move(reason)})
 {
+}
+
+EPatchError::EPatchError(std::string path, TRefusalReason reason)
+    : EPatchError(TFileStep::Refuse, std::move(path), EnglishText(reason))
+{
+    refusal_ = std::move(reason);
 }
 
 EPatchError::EPatchError(const std::string& message) : std::runtime_error(message), plain_(true) {}

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "patch/PatchServices.h"
+#include "run/PatchServices.h"
 
 class TExclusiveFile;
 

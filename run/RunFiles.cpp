@@ -1,7 +1,7 @@
-#include "patch/RunFiles.h"
+#include "run/RunFiles.h"
 
 #include "files/NameLookup.h"
-#include "patch/PatchError.h"
+#include "run/PatchError.h"
 
 std::optional<TRunFiles> OpenRunFiles(const std::string& InputPath, const std::string& OutputPath,
                                       const TPatchServices& services)

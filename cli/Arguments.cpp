@@ -5,18 +5,7 @@
 
 #include <shellapi.h>
 
-namespace {
-
-std::string Utf8(const wchar_t* text)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1)
-        ::WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), size, nullptr, nullptr);
-    return result;
-}
-
-} // namespace
+#include "files/WideText.h"
 
 std::vector<std::string> ArgumentsAsUtf8(int, char**)
 {
@@ -24,7 +13,7 @@ std::vector<std::string> ArgumentsAsUtf8(int, char**)
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i)
-        arguments.push_back(Utf8(wide[i]));
+        arguments.push_back(Utf8Text(wide[i]));
     ::LocalFree(wide);
     return arguments;
 }

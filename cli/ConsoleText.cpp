@@ -10,6 +10,8 @@
 
 #include <io.h>
 
+#include "files/WideText.h"
+
 namespace {
 
 // The console that `stream` writes to, if it writes to one.
@@ -22,10 +24,7 @@ HANDLE ConsoleOf(std::FILE* stream)
 
 bool WriteToConsole(HANDLE console, std::string_view text)
 {
-    const int length = static_cast<int>(text.size());
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+    const std::wstring wide = WideText(text);
     for (std::size_t done = 0; done < wide.size();) {
         DWORD written = 0;
         const auto part = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));

@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "files/WideText.h"
 #endif
 
 namespace {
@@ -25,12 +27,7 @@ std::string WindowsText(DWORD code)
         wide.pop_back();
     if (wide.empty())
         return "error " + std::to_string(code);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(),
-                          size, nullptr, nullptr);
-    return result;
+    return Utf8Text(wide);
 }
 #endif
 

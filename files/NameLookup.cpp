@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "files/WidePath.h"
+#include "files/WideText.h"
 #else
 #include <cerrno>
 
@@ -15,7 +15,7 @@ bool NamesExistingFile(const std::string& path)
     if (path.empty())
         return false;
 #ifdef _WIN32
-    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideText(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 #else
     struct stat st;
@@ -26,7 +26,7 @@ bool NamesExistingFile(const std::string& path)
 bool NamesNothing(const std::string& path)
 {
 #ifdef _WIN32
-    if (::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesW(WideText(path).c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;
     const DWORD code = ::GetLastError();
     return path.empty() || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;

@@ -3,7 +3,7 @@
 #include <objbase.h>
 
 #include "app/win32/ApplicationTitle.h"
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 
 TApplication::TApplication(HINSTANCE instance)
     : instance_(instance), title_(ApplicationTitle(ExecutablePath()))

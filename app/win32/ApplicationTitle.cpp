@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 #include "form/ApplicationTitle.h"
 
 std::wstring ApplicationTitle(const std::wstring& executablePath)

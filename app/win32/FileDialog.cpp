@@ -5,7 +5,7 @@
 
 #include <commdlg.h>
 
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 #include "form/FormDescription.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/win32/Application.h"
 #include "app/win32/WicPicture.h"
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 #include "window/win32/PictureControl.h"
 #include "window/win32/WindowClass.h"
 

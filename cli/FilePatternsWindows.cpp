@@ -1,7 +1,5 @@
 #include "cli/FilePatterns.h"
 
-#ifdef _WIN32
-
 #include <windows.h>
 
 #include <algorithm>
@@ -50,13 +48,3 @@ bool AddFileOperand(std::vector<std::string>& operands, const std::string& opera
         operands.push_back(folder + Utf8Text(name));
     return !names.empty();
 }
-
-#else
-
-bool AddFileOperand(std::vector<std::string>& operands, const std::string& operand)
-{
-    operands.push_back(operand);
-    return true;
-}
-
-#endif

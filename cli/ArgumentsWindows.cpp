@@ -1,6 +1,5 @@
 #include "cli/Arguments.h"
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include <shellapi.h>
@@ -17,12 +16,3 @@ std::vector<std::string> ArgumentsAsUtf8(int, char**)
     ::LocalFree(wide);
     return arguments;
 }
-
-#else
-
-std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv)
-{
-    return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-#endif

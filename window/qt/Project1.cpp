@@ -10,6 +10,7 @@
 #include "app/qt/Application.h"
 #include "app/qt/ToolkitScaling.h"
 #include "files/Interruption.h"
+#include "files/ProcessTuning.h"
 #include "window/qt/Unit1.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    TuneProcess(); // before Qt starts threads of its own
     TurnOffToolkitScaling();
     QApplication qt(argc, argv);
     TApplication Application(qt);

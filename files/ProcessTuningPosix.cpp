@@ -1,5 +1,7 @@
 #include "files/ProcessTuning.h"
 
+#include <cstdlib> // with glibc, defines __GLIBC__ for the test below
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

@@ -22,6 +22,7 @@
 #include "cli/StdioStreams.h"
 #include "files/Interruption.h"
 #include "files/PathText.h"
+#include "files/ProcessTuning.h"
 #include "run/PatchError.h"
 
 namespace {
@@ -245,6 +246,7 @@ int Run(const TCliOptions& options)
 int main(int argc, char** argv)
 {
     GuardStdioDescriptors();
+    TuneProcess();
     const std::vector<std::string> arguments = ArgumentsAsUtf8(argc, argv);
     SetUpMessages();
     InstallInterruptHandlers();

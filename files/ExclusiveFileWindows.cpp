@@ -10,7 +10,7 @@
 #include <winternl.h>
 
 #include "files/Interruption.h"
-#include "files/WidePath.h"
+#include "files/WideText.h"
 
 // A share mode of 0 is the exclusive hold: every other open of the file fails at once with a
 // sharing violation, in this program or another, until the handle is closed.
@@ -168,7 +168,7 @@ bool NamesInput(const std::wstring& path, HANDLE input)
 
 TFileResult<TExclusiveFile> TExclusiveFile::OpenForReading(const std::string& path)
 {
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideText(path);
     const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
@@ -189,7 +189,7 @@ TExclusiveFile::CreateForWriting(const std::string& path,
         return TFileFailure{TFileStep::Create, path, std::move(reason)};
     };
     // DELETE access lets Discard remove the file through the handle it holds.
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideText(path);
     const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -232,7 +232,7 @@ TExclusiveFile::CreateForWriting(const std::string& path,
 TFileResult<TExclusiveFile> TExclusiveFile::CreateNew(const std::string& path)
 {
     const HANDLE handle =
-        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+        ::CreateFileW(WideText(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();

@@ -3,50 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-namespace {
-
-#ifdef _WIN32
-std::string WindowsText(DWORD code)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring wide(text != nullptr ? text : L"", length);
-    ::LocalFree(text);
-    // The system's sentences end in a full stop (a Japanese one too) and a line break; the caller
-    // adds its own frame.
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
-                             wide.back() == L'.' || wide.back() == L'\u3002'))
-        wide.pop_back();
-    if (wide.empty())
-        return "error " + std::to_string(code);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(),
-                          size, nullptr, nullptr);
-    return result;
-}
-#endif
-
-} // namespace
-
-std::string SystemReason()
-{
-#ifdef _WIN32
-    const DWORD code = ::GetLastError();
-    // The share mode of 0 that another program holds the file with.
-    return code == ERROR_SHARING_VIOLATION ? HeldElsewhere : WindowsText(code);
-#else
-    return SystemReason(errno);
-#endif
-}
-
 std::string SystemReason(int code) { return std::strerror(code); }
 
 std::string ReasonWithName(const std::string& reason, const std::string& name)

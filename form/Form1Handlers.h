@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@ public:
     // Files dropped on the window over `under` (a component, or none): the first one's path goes
     // into the path box that takes it (TFormDescription::DropTarget).
     void FilesDropped(std::optional<TComponentId> under, const std::vector<std::string>& paths);
+
+    // The component that a toolkit's control is, among `controls` (one a TComponentId, in its
+    // order): none for the window itself, a null control or anything else. A drop is told over it.
+    template <typename Control, std::size_t Count>
+    static std::optional<TComponentId> ComponentOf(const std::array<Control, Count>& controls,
+                                                   Control control)
+    {
+        for (std::size_t id = 0; id < Count; ++id)
+            if (control != Control{} && controls[id] == control)
+                return static_cast<TComponentId>(id);
+        return std::nullopt;
+    }
 
 protected:
     ~TForm1Handlers() = default;

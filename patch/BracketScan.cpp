@@ -3,23 +3,18 @@
 #include <cstring>
 #include <initializer_list>
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "patch/BracketPaths.h"
+
+#ifdef VELMORIA_X86
 #include <immintrin.h>
-#define VELMORIA_X86 1
 #endif
 
 // The vector paths compare each vector with the first byte and the vector `distance` bytes on
 // with the second, and take the first position where both match. They stop where two vectors and
 // the distance no longer fit, and the byte path does the rest.
-//
-// Windows builds take SSE2 at most: MinGW cannot align the stack for 32-byte vectors, and nothing
-// in the language keeps the compiler from spilling one there (bench/README.md compares the two).
+// The AVX2 path is the platform's (BracketPaths.h).
 
-namespace {
-
-using TFind = const std::uint8_t* (*)(const TBytePair&, const std::uint8_t*, const std::uint8_t*);
-
-constexpr TBytePair Brackets{'<', '<', 1};
+namespace BracketPaths {
 
 const std::uint8_t* FindBytes(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
 {
@@ -58,34 +53,15 @@ FindSse2(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
     return FindBytes(pair, p, end);
 }
 
-#ifndef _WIN32
-#define VELMORIA_AVX2 1
-
-__attribute__((target("avx2"))) const std::uint8_t*
-FindAvx2(const TBytePair& pair, const std::uint8_t* p, const std::uint8_t* end)
-{
-    const __m256i first = _mm256_set1_epi8(static_cast<char>(pair.first));
-    const __m256i second = _mm256_set1_epi8(static_cast<char>(pair.second));
-    for (; end - p > static_cast<std::ptrdiff_t>(63 + pair.distance); p += 64) {
-        const auto* v = reinterpret_cast<const __m256i*>(p);
-        const auto* w = reinterpret_cast<const __m256i*>(p + pair.distance);
-        const __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v), first),
-                                             _mm256_cmpeq_epi8(_mm256_loadu_si256(w), second));
-        const __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v + 1), first),
-                                              _mm256_cmpeq_epi8(_mm256_loadu_si256(w + 1), second));
-        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)))
-            continue;
-        const std::uint64_t mask =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
-                << 32;
-        return p + __builtin_ctzll(mask);
-    }
-    return FindSse2(pair, p, end);
-}
-#endif
-
 #endif // VELMORIA_X86
+
+} // namespace BracketPaths
+
+namespace {
+
+using namespace BracketPaths;
+
+constexpr TBytePair Brackets{'<', '<', 1};
 
 TFind Path(TScanPath path)
 {
@@ -93,14 +69,15 @@ TFind Path(TScanPath path)
 #ifdef VELMORIA_X86
     case TScanPath::Sse2:
         return FindSse2;
-#ifdef VELMORIA_AVX2
+#endif
     case TScanPath::Avx2:
-        return FindAvx2;
-#endif
-#endif
+        if (const TFind avx2 = Avx2Find())
+            return avx2;
+        break;
     default:
-        return FindBytes;
+        break;
     }
+    return FindBytes;
 }
 
 TScanPath Choose()
@@ -128,11 +105,7 @@ bool ScanPathAvailable(TScanPath path)
     case TScanPath::Sse2:
         return __builtin_cpu_supports("sse2");
     case TScanPath::Avx2:
-#ifdef VELMORIA_AVX2
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
+        return Avx2Find() != nullptr && __builtin_cpu_supports("avx2");
     }
     return false;
 #else

@@ -12,10 +12,6 @@
 #include <thread>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "files/ExclusiveFile.h"
 #include "run/Abandonable.h"
 #include "run/CloseAfterCopy.h"
@@ -255,18 +251,6 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
         notAsWritten();
 }
 
-// Lets a thread beside the calling one take its memory where the calling thread does. glibc gives
-// such a thread an arena of its own, and there the large buffers that libqpdf frees after planning
-// for a large catalog value are not reused by the reading back, as they are on the calling thread:
-// the run's peak grows by about the size of the value (bench/README.md). The copy on the calling
-// thread hardly allocates, so the two threads do not contend for the one arena.
-void ShareTheCallingThreadsArena()
-{
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
 // CopyWithRevision, then the written output read back where it can be.
 void CopyAndCheck(TExclusiveFile& input, TExclusiveFile& output, TStandardPlan& plan,
                   const TPatchServices& services, const TQpdfWork& work)
@@ -305,9 +289,9 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
             return;
         }
         // The copy goes on here from the start, the plan and its reading back beside it (on one
-        // thread, so that libqpdf's memory freed by the plan serves the reading back again).
+        // thread, so that libqpdf's memory freed by the plan serves the reading back again; the
+        // program shares one memory arena between its threads, TuneProcess).
         TAppended appended;
-        ShareTheCallingThreadsArena();
         {
             std::mutex placing; // the revision's write and a stop's discarding take turns
             TAside planning([&](const std::atomic<bool>& stopped) {

@@ -48,6 +48,28 @@ if(EMULATOR)
   endif()
 endif()
 
+# A batch whose two outputs are one file under names that differ in letter case, on a file system
+# that ignores case (Wine's, as Windows'): the later is caught by the file's identity and skipped,
+# and the earlier file's output is kept.
+if(EMULATOR)
+  file(MAKE_DIRECTORY "${WORK}/a" "${WORK}/b" "${WORK}/out")
+  string(REPLACE "<</FitWindow" "<</HideToolbar true/FitWindow" second "${pdf}")
+  file(WRITE "${WORK}/a/Vol1.pdf" "${pdf}")
+  file(WRITE "${WORK}/b/VOL1.pdf" "${second}")
+  execute_process(COMMAND ${EMULATOR} "${CLI}" -o out "a\\Vol1.pdf" "b\\VOL1.pdf"
+                  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(GLOB written RELATIVE "${WORK}/out" "${WORK}/out/*")
+  set(output "")
+  if(EXISTS "${WORK}/out/Vol1.pdf")
+    file(READ "${WORK}/out/Vol1.pdf" output)
+  endif()
+  if(NOT status EQUAL 1 OR NOT written STREQUAL "Vol1.pdf" OR NOT output STREQUAL expected
+     OR NOT err MATCHES "VOL1.pdf: skipped, since [^\n]*VOL1.pdf was written from an earlier file")
+    message(FATAL_ERROR "-o out with a pair of names in two letter cases (${status}, ${written}): "
+                        "${err}")
+  endif()
+endif()
+
 # Builds without libqpdf say plainly that the standard mode is missing, and write nothing.
 if(NOT STANDARD)
   execute_process(COMMAND ${EMULATOR} "${CLI}" --standard "本.pdf" "本-std.pdf"

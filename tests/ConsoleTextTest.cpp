@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/WidePath.h"
+#include "files/WideText.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // `output` when given, else everything goes to this process's console.
 DWORD RunCli(const std::wstring& arguments, const std::string& folder, HANDLE output = nullptr)
 {
-    std::wstring line = L"\"" + WidePath(VELMORIA_CLI) + L"\" " + arguments;
+    std::wstring line = L"\"" + WideText(VELMORIA_CLI) + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (output != nullptr) {
@@ -26,7 +26,7 @@ DWORD RunCli(const std::wstring& arguments, const std::string& folder, HANDLE ou
     }
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
-                          WidePath(folder).c_str(), &startup, &process))
+                          WideText(folder).c_str(), &startup, &process))
         return static_cast<DWORD>(-1);
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
@@ -70,7 +70,7 @@ TEST(ConsoleTextTest, JapaneseShowsOnAnyCodePageWhichStaysAsItWas)
 
     // Redirected to a file: UTF-8, as it is.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const HANDLE file = ::CreateFileW(WidePath(dir.Path("count.txt")).c_str(), GENERIC_WRITE,
+    const HANDLE file = ::CreateFileW(WideText(dir.Path("count.txt")).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(RunCli(L"--count 本.pdf", dir.Path(""), file), 0u);

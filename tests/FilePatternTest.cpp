@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/FilePatterns.h"
-#include "files/WidePath.h"
+#include "files/WideText.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -20,7 +20,7 @@ TEST(FilePatternTest, PatternsStandForTheMatchingFilesInNameOrder)
     TTempDir dir;
     for (const char* name : {"b.pdf", "A.pdf", "10.pdf", "9.pdf", "本.pdf", "c.txt", "hidden.pdf"})
         WriteFile(dir.Path(name), "%PDF");
-    ::SetFileAttributesW(WidePath(dir.Path("hidden.pdf")).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ::SetFileAttributesW(WideText(dir.Path("hidden.pdf")).c_str(), FILE_ATTRIBUTE_HIDDEN);
     std::filesystem::create_directory(PathOf(dir.Path("folder.pdf")));
     std::filesystem::create_directory(PathOf(dir.Path("d1")));
     WriteFile(dir.Path("d1/x.pdf"), "%PDF");

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "files/WideText.h"
+
 namespace {
 
 BOOL CALLBACK PrintTitle(HWND window, LPARAM)
@@ -16,10 +18,8 @@ BOOL CALLBACK PrintTitle(HWND window, LPARAM)
     const int length = GetWindowTextW(window, title, static_cast<int>(std::size(title)));
     if (length <= 0)
         return TRUE;
-    std::string text(static_cast<std::size_t>(length) * 4, '\0');
-    text.resize(static_cast<std::size_t>(WideCharToMultiByte(
-        CP_UTF8, 0, title, length, text.data(), static_cast<int>(text.size()), nullptr, nullptr)));
-    std::printf("%s\n", text.c_str());
+    std::printf("%s\n",
+                Utf8Text(std::wstring_view(title, static_cast<std::size_t>(length))).c_str());
     return TRUE;
 }
 

@@ -12,7 +12,7 @@
 
 #include "files/ExclusiveFile.h"
 #include "files/Interruption.h"
-#include "files/WidePath.h"
+#include "files/WideText.h"
 #include "patch/PatchFile.h"
 #include "run/PatchError.h"
 #include "tests/TempDir.h"
@@ -28,7 +28,7 @@ const std::string Patched =
 // How another program would open the file: asking to share everything.
 bool OtherProgramCanOpen(const std::string& path)
 {
-    const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+    const HANDLE handle = ::CreateFileW(WideText(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
@@ -87,7 +87,7 @@ TEST_F(WindowsFileTest, InputHeldByAnotherOpenerCannotBeOpened)
 {
     WriteFile(input, Pdf);
     const HANDLE other =
-        ::CreateFileW(WidePath(input).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ::CreateFileW(WideText(input).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     EXPECT_EQ(Run(input, output), "ファイル " + input + " は開けません");
     ::CloseHandle(other);
@@ -98,7 +98,7 @@ TEST_F(WindowsFileTest, OutputNamingTheInputFailsAndTheInputKeepsEveryByte)
 {
     WriteFile(input, Pdf);
     const std::string link = dir.Path("hardlink.pdf");
-    ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(input).c_str(), nullptr));
+    ASSERT_TRUE(::CreateHardLinkW(WideText(link).c_str(), WideText(input).c_str(), nullptr));
     for (const std::string& same : {input, link}) {
         EXPECT_EQ(Run(input, same), "ファイル " + same + " を作成できません");
         EXPECT_EQ(ReadFile(input), Pdf);
@@ -154,7 +154,7 @@ TEST_F(WindowsFileTest, ADiscardedOutputIsEmptiedAndRemovedThroughItsHandle)
 {
     WriteFile(output, "an earlier output");
     const std::string link = dir.Path("hardlink.pdf");
-    ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(output).c_str(), nullptr));
+    ASSERT_TRUE(::CreateHardLinkW(WideText(link).c_str(), WideText(output).c_str(), nullptr));
     TFileResult<TExclusiveFile> file = TExclusiveFile::CreateForWriting(output);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Write("partial", 7));
@@ -168,7 +168,7 @@ TEST_F(WindowsFileTest, AnOutputThatIsTheInputIsRefusedWithThatReason)
 {
     WriteFile(input, Pdf);
     const std::string link = dir.Path("hardlink.pdf");
-    ASSERT_TRUE(::CreateHardLinkW(WidePath(link).c_str(), WidePath(input).c_str(), nullptr));
+    ASSERT_TRUE(::CreateHardLinkW(WideText(link).c_str(), WideText(input).c_str(), nullptr));
     TFileResult<TExclusiveFile> in = TExclusiveFile::OpenForReading(input);
     ASSERT_TRUE(in);
     // The output's name is a second link to the input: refused before it is emptied.

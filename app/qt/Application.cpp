@@ -1,7 +1,5 @@
 #include "app/qt/Application.h"
 
-#include <exception>
-
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -9,8 +7,6 @@
 
 #include "app/qt/ApplicationTitle.h"
 #include "app/qt/MessageBox.h"
-#include "form/HandlerBoundary.h"
-#include "run/PatchError.h"
 
 TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applicationFilePath()))
 {
@@ -20,37 +16,17 @@ TApplication::TApplication(QApplication& qt) : title_(ApplicationTitle(qt.applic
     if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         qt.installTranslator(&qtTexts_);
-    connect(&qt, &QGuiApplication::lastWindowClosed, this, [this] { terminated_ = true; });
+    connect(&qt, &QGuiApplication::lastWindowClosed, this, [this] { SetTerminated(); });
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TApplication::ShowBox(int icon, const QString& text)
+void TApplication::ShowBox(TBox box, const std::string& text)
 {
-    if (terminated_)
-        return;
     // Parentless, so application-modal.
-    TMessageBox box(static_cast<QMessageBox::Icon>(icon), title_, text);
-    box.exec();
+    TMessageBox shown(box == TBox::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title_,
+                      QString::fromStdString(text));
+    shown.exec();
 }
 
-void TApplication::ShowMessage(const QString& text) { ShowBox(QMessageBox::NoIcon, text); }
-
-void TApplication::ShowException(const std::string& message)
-{
-    ShowBox(QMessageBox::Critical, QString::fromStdString(ErrorDisplayText(message)));
-}
-
-void TApplication::Handle(const std::function<void()>& handler) noexcept
-{
-    RunAtBoundary(
-        handler, [this](const std::string& message) { ShowException(message); },
-        [](int signal) { QCoreApplication::exit(128 + signal); });
-}
-
-TPatchServices TApplication::PatchServices()
-{
-    return {.ProcessMessages = [this] { ProcessMessages(); },
-            .ShowMessage =
-                [this](const std::string& text) { ShowMessage(QString::fromStdString(text)); }};
-}
+void TApplication::Quit(int exitCode) { QCoreApplication::exit(exitCode); }

@@ -1,9 +1,13 @@
 #include "app/qt/ApplicationTitle.h"
 
+#include "form/ApplicationTitle.h"
+
 QString ApplicationTitle(const QString& executablePath)
 {
-    QString name = executablePath;
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    name = name.left(name.indexOf(QLatin1Char('.'))); // the whole name when there is no "."
-    return name.left(1) + name.mid(1).toLower();
+    return QString::fromStdString(
+        ApplicationTitle(executablePath.toStdString(), [](std::string_view text) {
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                .toLower()
+                .toStdString();
+        }));
 }

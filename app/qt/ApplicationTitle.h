@@ -2,7 +2,5 @@
 
 #include <QString>
 
-// The application's title from its executable's path: the directory removed, the name cut at
-// its first ".", and every character after the first in lower case ("C:/x/PATCHER.EXE" gives
-// "Patcher"). It captions every message box and names the taskbar entry.
+// The application's title (form/ApplicationTitle.h) with Qt's lower case.
 QString ApplicationTitle(const QString& executablePath);

@@ -1,10 +1,11 @@
 #include "app/qt/FileDialog.h"
 
+#include <optional>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include "form/FormDescription.h"
 
@@ -21,7 +22,7 @@ QString CaseInsensitivePattern(const QString& pattern)
 }
 
 TFileDialog::TFileDialog(const TFileDialogDescription& description, QWidget* owner)
-    : dialog_(new QFileDialog(owner))
+    : dialog_(new QFileDialog(owner)), remembered_(description)
 {
     const bool open = description.kind == TDialogKind::Open;
     dialog_->setObjectName(QString::fromUtf8(description.name));
@@ -31,7 +32,6 @@ TFileDialog::TFileDialog(const TFileDialogDescription& description, QWidget* own
     dialog_->setSizeGripEnabled((description.options & EnableSizing) != 0);
     if (!open && (description.options & OverwritePrompt) == 0)
         dialog_->setOption(QFileDialog::DontConfirmOverwrite);
-    keepCurrentFolder_ = (description.options & NoChangeDir) != 0;
     // Only the description is shown, as in a Windows dialog's list of types.
     dialog_->setOption(QFileDialog::HideNameFilterDetails);
     const QString pattern = QString::fromUtf8(description.filterPattern);
@@ -48,18 +48,13 @@ TFileDialog::TFileDialog(const TFileDialogDescription& description, QWidget* own
 
 bool TFileDialog::Execute()
 {
-    if (fileName_.isEmpty()) {
-        dialog_->setDirectory(QDir::currentPath());
-        dialog_->selectFile(QString());
-    } else {
-        const QFileInfo remembered(fileName_);
-        dialog_->setDirectory(remembered.absolutePath());
-        dialog_->selectFile(remembered.fileName());
-    }
+    const std::string folder = remembered_.Folder();
+    dialog_->setDirectory(folder.empty() ? QDir::currentPath() : QString::fromStdString(folder));
+    dialog_->selectFile(QString::fromStdString(remembered_.Name()));
     if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty())
         return false;
-    fileName_ = QDir::toNativeSeparators(dialog_->selectedFiles().constFirst());
-    if (!keepCurrentFolder_)
-        QDir::setCurrent(QFileInfo(fileName_).absolutePath());
+    const QString chosen = QDir::toNativeSeparators(dialog_->selectedFiles().constFirst());
+    if (const std::optional<std::string> moveTo = remembered_.Confirm(chosen.toStdString()))
+        QDir::setCurrent(QString::fromStdString(*moveTo));
     return true;
 }

@@ -3,9 +3,7 @@
 #include <objbase.h>
 
 #include "app/win32/ApplicationTitle.h"
-#include "app/win32/WideText.h"
-#include "form/HandlerBoundary.h"
-#include "run/PatchError.h"
+#include "files/WideText.h"
 
 TApplication::TApplication(HINSTANCE instance)
     : instance_(instance), title_(ApplicationTitle(ExecutablePath()))
@@ -21,7 +19,7 @@ TApplication::~TApplication()
 
 void TApplication::Terminate()
 {
-    terminated_ = true;
+    SetTerminated();
     ::PostQuitMessage(0);
 }
 
@@ -53,7 +51,7 @@ void TApplication::ProcessMessages()
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             // Taken by mistake: the loop that ends the program has to see it too.
-            terminated_ = true;
+            SetTerminated();
             ::PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
@@ -61,30 +59,11 @@ void TApplication::ProcessMessages()
     }
 }
 
-void TApplication::ShowBox(UINT icon, const std::wstring& text)
+void TApplication::ShowBox(TBox box, const std::string& text)
 {
-    if (terminated_)
-        return;
     // Task-modal without an owner: centred on the screen, and no window of ours reacts meanwhile.
-    ::MessageBoxW(nullptr, text.c_str(), title_.c_str(), MB_OK | MB_TASKMODAL | icon);
+    ::MessageBoxW(nullptr, WideText(text).c_str(), title_.c_str(),
+                  MB_OK | MB_TASKMODAL | (box == TBox::Error ? MB_ICONSTOP : 0));
 }
 
-void TApplication::ShowMessage(const std::wstring& text) { ShowBox(0, text); }
-
-void TApplication::ShowException(const std::string& message)
-{
-    ShowBox(MB_ICONSTOP, WideText(ErrorDisplayText(message)));
-}
-
-void TApplication::Handle(const std::function<void()>& handler) noexcept
-{
-    RunAtBoundary(
-        handler, [this](const std::string& message) { ShowException(message); },
-        [](int signal) { ::PostQuitMessage(128 + signal); });
-}
-
-TPatchServices TApplication::PatchServices()
-{
-    return {.ProcessMessages = [this] { ProcessMessages(); },
-            .ShowMessage = [this](const std::string& text) { ShowMessage(WideText(text)); }};
-}
+void TApplication::Quit(int exitCode) { ::PostQuitMessage(exitCode); }

@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include "files/WideText.h"
+#include "form/ApplicationTitle.h"
+
 std::wstring ApplicationTitle(const std::wstring& executablePath)
 {
-    std::wstring name = executablePath.substr(executablePath.find_last_of(L"\\/:") + 1);
-    name = name.substr(0, name.find(L'.')); // the whole name when there is no "."
-    if (name.size() > 1)
-        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
+    return WideText(ApplicationTitle(Utf8Text(executablePath), [](std::string_view text) {
+        std::wstring lower = WideText(text);
+        if (!lower.empty())
+            ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+        return Utf8Text(lower);
+    }));
 }
 
 std::wstring ExecutablePath()

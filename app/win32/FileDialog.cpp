@@ -1,10 +1,11 @@
 #include "app/win32/FileDialog.h"
 
+#include <optional>
 #include <vector>
 
 #include <commdlg.h>
 
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 #include "form/FormDescription.h"
 
 namespace {
@@ -32,7 +33,8 @@ constexpr std::size_t NameRoom = 32768;
 } // namespace
 
 TFileDialog::TFileDialog(const TFileDialogDescription& description)
-    : save_(description.kind == TDialogKind::Save), flags_(FlagsOf(description.options))
+    : save_(description.kind == TDialogKind::Save), flags_(FlagsOf(description.options)),
+      remembered_(description)
 {
     filter_ = WideText(description.filterDescription);
     filter_ += L'\0';
@@ -42,8 +44,9 @@ TFileDialog::TFileDialog(const TFileDialogDescription& description)
 
 bool TFileDialog::Execute(HWND owner)
 {
+    // The remembered path whole: Windows opens in its folder with its name preselected.
     std::vector<wchar_t> name(NameRoom, L'\0');
-    fileName_.copy(name.data(), NameRoom - 1);
+    WideText(remembered_.FileName()).copy(name.data(), NameRoom - 1);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -56,10 +59,9 @@ bool TFileDialog::Execute(HWND owner)
     const BOOL confirmed = save_ ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
     if (!confirmed)
         return false; // cancelled; a dialog that could not be shown changes nothing either
-    fileName_ = name.data();
     // Windows leaves the current folder where the user last browsed; a name typed with its
     // folder moves it there too, so the folder is always the chosen file's.
-    if ((flags_ & OFN_NOCHANGEDIR) == 0 && dialog.nFileOffset > 0)
-        ::SetCurrentDirectoryW(fileName_.substr(0, dialog.nFileOffset).c_str());
+    if (const std::optional<std::string> moveTo = remembered_.Confirm(Utf8Text(name.data())))
+        ::SetCurrentDirectoryW(WideText(*moveTo).c_str());
     return true;
 }

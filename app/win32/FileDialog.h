@@ -4,15 +4,14 @@
 
 #include <windows.h>
 
+#include "form/RememberedPath.h"
+
 struct TFileDialogDescription;
 
 // A file-open or file-save common dialog, made from its description, that lives as long as its
-// window and remembers the full path last confirmed in it: it opens with that name preselected,
-// in that name's folder (the current folder while the name is empty). One filter, one file, no
-// title, initial folder or default extension of its own.
-//
-// Unless told otherwise, a confirmed dialog moves the process's current folder to the folder it
-// ended in, so that a relative path typed afterwards is read from there.
+// window and remembers the full path last confirmed in it (TRememberedPath: where it opens, and
+// how it moves the current folder). One filter, one file, no title, initial folder or default
+// extension of its own.
 class TFileDialog {
 public:
     explicit TFileDialog(const TFileDialogDescription& description);
@@ -20,8 +19,8 @@ public:
     // Shows the dialog modally, owned by `owner`: true when the user confirmed a file.
     bool Execute(HWND owner);
 
-    // The full path last confirmed, as it was chosen; empty at start.
-    const std::wstring& FileName() const { return fileName_; }
+    // The full path last confirmed (UTF-8), as it was chosen; empty at start.
+    const std::string& FileName() const { return remembered_.FileName(); }
 
     // What Windows is handed: the filter (description and pattern, each ended by a NUL) and
     // the OFN_ flags.
@@ -32,5 +31,5 @@ private:
     bool save_;
     std::wstring filter_;
     DWORD flags_;
-    std::wstring fileName_;
+    TRememberedPath remembered_;
 };

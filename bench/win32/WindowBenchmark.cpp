@@ -23,9 +23,9 @@
 #include <windows.h>
 
 #include "app/win32/Application.h"
-#include "app/win32/WideText.h"
 #include "bench/PdfLikeInput.h"
 #include "bench/Timing.h"
+#include "files/WideText.h"
 #include "window/win32/Unit1.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <shlobj.h>
 
 #include "app/win32/Application.h"
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 #include "tests/win32/WindowsUser.h"
 #include "tests/window/WindowDriver.h"
 #include "window/win32/Unit1.h"

@@ -15,7 +15,7 @@
 
 #include "app/win32/Application.h"
 #include "app/win32/WicPicture.h"
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <exception>
 
 #include <QApplication>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include "app/qt/Application.h"
 #include "app/qt/ToolkitScaling.h"
 #include "files/Interruption.h"
+#include "files/ProcessTuning.h"
 #include "window/qt/Unit1.h"
 
 namespace {
@@ -38,18 +39,21 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    TuneProcess(); // before Qt starts threads of its own
     TurnOffToolkitScaling();
     QApplication qt(argc, argv);
     TApplication Application(qt);
     // SIGINT, SIGTERM and SIGHUP end the program; a run in progress notices them by itself and
-    // removes its incomplete output, and this notices them while the program waits for events.
+    // removes its incomplete output, and this notices them while the program waits for events:
+    // the handlers' pipe becomes readable, and stays so.
     InstallInterruptHandlers();
-    QTimer interruptWatch;
-    QObject::connect(&interruptWatch, &QTimer::timeout, &qt, [] {
-        if (const int signal = InterruptSignal())
+    QSocketNotifier interruptWatch(InterruptWaitDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&interruptWatch, &QSocketNotifier::activated, &qt, [&interruptWatch] {
+        if (const int signal = InterruptSignal()) {
+            interruptWatch.setEnabled(false); // the byte is never read: once is enough
             QCoreApplication::exit(128 + signal);
+        }
     });
-    interruptWatch.start(100);
     try {
         TForm1 Form1(Application);
         Form1.show();

@@ -208,10 +208,7 @@ void TForm1::dropEvent(QDropEvent* event)
     if (paths.empty())
         return;
     event->acceptProposedAction();
-    std::optional<TComponentId> under;
-    const QWidget* child = childAt(event->position().toPoint());
-    for (const TComponentDescription& component : Form1Description.components)
-        if (child != nullptr && components_[static_cast<std::size_t>(component.id)] == child)
-            under = component.id;
+    const std::optional<TComponentId> under =
+        ComponentOf(components_, childAt(event->position().toPoint()));
     Application.Handle([this, under, paths] { FilesDropped(under, paths); });
 }

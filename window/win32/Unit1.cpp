@@ -7,7 +7,7 @@
 
 #include "app/win32/Application.h"
 #include "app/win32/WicPicture.h"
-#include "app/win32/WideText.h"
+#include "files/WideText.h"
 #include "window/win32/PictureControl.h"
 #include "window/win32/WindowClass.h"
 
@@ -270,11 +270,8 @@ void TForm1::OnDropFiles(HDROP drop)
     POINT at{};
     ::DragQueryPoint(drop, &at);
     ::DragFinish(drop);
-    std::optional<TComponentId> under;
-    HWND child = ::ChildWindowFromPointEx(window_, at, CWP_SKIPINVISIBLE);
-    for (const TComponentDescription& component : Form1Description.components)
-        if (child != nullptr && child != window_ && Component(component.id) == child)
-            under = component.id;
+    const std::optional<TComponentId> under =
+        ComponentOf(components_, ::ChildWindowFromPointEx(window_, at, CWP_SKIPINVISIBLE));
     Application.Handle([this, under, paths] { FilesDropped(under, paths); });
 }
 
@@ -335,7 +332,7 @@ std::optional<std::string> TForm1::Execute(TDialogId dialog)
     TFileDialog& chosen = dialog == TDialogId::OpenDialog1 ? OpenDialog1 : SaveDialog1;
     if (!chosen.Execute(window_))
         return std::nullopt;
-    return Utf8Text(chosen.FileName());
+    return chosen.FileName();
 }
 
 TPatchServices TForm1::PatchServices() { return Application.PatchServices(); }

@@ -1,24 +1,12 @@
 #include "cli/FilePatterns.h"
 
-#ifdef _WIN32
-
 #include <windows.h>
 
 #include <algorithm>
 
-#include "files/WidePath.h"
+#include "files/WideText.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-    const int length = static_cast<int>(text.size());
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-    return result;
-}
 
 // The names of the files that `pattern` matches, in the order that `dir` lists them: by name,
 // ignoring letter case. Folders are left out, and so are hidden and system files, as `dir` and
@@ -27,7 +15,7 @@ std::vector<std::wstring> MatchingNames(const std::string& pattern)
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileExW(WidePath(pattern).c_str(), FindExInfoBasic, &found,
+    const HANDLE search = ::FindFirstFileExW(WideText(pattern).c_str(), FindExInfoBasic, &found,
                                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return names;
@@ -57,16 +45,6 @@ bool AddFileOperand(std::vector<std::string>& operands, const std::string& opera
     const std::vector<std::wstring> names = MatchingNames(operand);
     const std::string folder = operand.substr(0, nameStart);
     for (const std::wstring& name : names)
-        operands.push_back(folder + Utf8(name));
+        operands.push_back(folder + Utf8Text(name));
     return !names.empty();
 }
-
-#else
-
-bool AddFileOperand(std::vector<std::string>& operands, const std::string& operand)
-{
-    operands.push_back(operand);
-    return true;
-}
-
-#endif

@@ -1,0 +1,6 @@
+#include "cli/ConsoleText.h"
+
+bool WriteText(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}

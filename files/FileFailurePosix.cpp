@@ -1,0 +1,5 @@
+#include "files/FileFailure.h"
+
+#include <cerrno>
+
+std::string SystemReason() { return SystemReason(errno); }

@@ -1,0 +1,3 @@
+#include "files/ProcessTuning.h"
+
+void TuneProcess() {}

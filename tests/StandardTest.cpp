@@ -1,6 +1,7 @@
 // velmoria-cli --standard end to end on fixtures that Debian's qpdf command makes at test time
 // from one small PDF, read back with libqpdf as a viewer would.
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -270,6 +271,51 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         EXPECT_EQ(after.pages.size(), 2u);
         EXPECT_FALSE(after.warned);
         ExpectRepairingReaderSeesItAll(dir, in, out, c.password);
+    }
+}
+
+// Two runs on one input give the same bytes: the new second /ID is derived from the content, and
+// so is an AES string's initialisation vector. Another change gets another identifier.
+TEST_F(StandardTest, TheSameInputGivesTheSameBytes)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> qpdf;
+    } cases[] = {
+        {"table", {"--object-streams=disable"}},
+        {"streams", {"--object-streams=generate"}},
+        {"aes-256-packed", Encrypt("", "256", true, "--object-streams=generate")},
+        {"rc4-128", Encrypt("", "128", false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Fixture(c.name, Direct, c.qpdf);
+        std::vector<std::string> outputs;
+        for (const char* run : {"first", "second", "layout"}) {
+            const std::string out = Path(std::string(c.name) + "-" + run + ".pdf");
+            std::vector<std::string> args = {Cli, "--standard", in, out};
+            if (std::string(run) == "layout")
+                args.insert(args.begin() + 2, "--layout=TwoPageRight");
+            const TProgramResult result = RunProgram(args);
+            ASSERT_EQ(result.status, 0) << result.err;
+            outputs.push_back(ReadFile(out));
+        }
+        EXPECT_TRUE(outputs[0] == outputs[1]) << "two runs on " << in << " differ";
+        // The last /ID's second string, lower case, as "<...>".
+        const auto secondId = [](const std::string& pdf) {
+            const std::size_t at = pdf.rfind("/ID [");
+            if (at == std::string::npos)
+                return std::string();
+            std::string id = pdf.substr(pdf.find('<', pdf.find('>', at)), 34);
+            for (char& c : id)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return id;
+        };
+        const std::string input = ReadFile(in);
+        EXPECT_EQ(secondId(outputs[0]).size(), 34u) << secondId(outputs[0]);
+        EXPECT_NE(secondId(outputs[0]), secondId(input));
+        EXPECT_NE(secondId(outputs[0]), secondId(outputs[2]));
+        EXPECT_EQ(Read(Path(std::string(c.name) + "-first.pdf")).lang, "ja-JP");
     }
 }
 
@@ -843,7 +889,7 @@ TEST_F(StandardTest, TheSanitizerBuildGuessesNoThreadLocalBlocks)
 
 TEST(RevisionWriterTest, StreamOffsetsAreAsWideAsTheLargestOffset)
 {
-    const TRevisionTrailer trailer{.previous = 5'000'000'000, .size = 9, .entries = {}};
+    const TRevisionTrailer trailer{.previous = 5'000'000'000, .size = 9, .entries = {}, .id = {}};
     const std::int64_t large = 5'000'000'000; // past 4 GiB: five bytes
     const std::string stream =
         WriteRevision(large, true, {{1, 0, "<<>>"}}, TXrefKind::Stream, trailer);

@@ -14,6 +14,7 @@
 #include "cli/CliMode.h"
 #include "cli/ConsoleText.h"
 #include "cli/FailureLine.h"
+#include "cli/FileBatch.h"
 #include "cli/FileRunner.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
@@ -150,62 +151,6 @@ int UsageError(const std::string& problem)
     return Usage;
 }
 
-// Another of the batch's files that `output` names, if any: writing it would destroy that file,
-// before or after its own turn.
-const std::string* OtherInputAt(const std::vector<std::string>& files, const std::string& file,
-                                const std::string& output)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::exists(PathOf(output), error))
-        return nullptr;
-    for (const std::string& other : files) {
-        if (other != file && fs::equivalent(PathOf(other), PathOf(output), error))
-            return &other;
-    }
-    return nullptr;
-}
-
-int RunBatch(const TCliOptions& options, TFileRunner& runner)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(PathOf(options.outputFolder), error)) {
-        PrintLine(Fill(Translate("no folder %s"), {QuotedName(options.outputFolder)}));
-        return Failure;
-    }
-    bool allPatched = true;
-    std::vector<std::string> written; // outputs written from an earlier file
-    // One of them, by the file's identity rather than its name: another link to it, or the same
-    // name in another letter case on a file system that ignores case.
-    const auto writtenBefore = [&](const std::string& output) {
-        if (!fs::exists(PathOf(output), error))
-            return false;
-        return std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
-            return fs::equivalent(PathOf(earlier), PathOf(output), error);
-        });
-    };
-    for (const std::string& file : options.files) {
-        if (InterruptSignal() != 0)
-            break;
-        const std::string output = TextOf(PathOf(options.outputFolder) / PathOf(file).filename());
-        const std::initializer_list<std::string> names = {QuotedName(file), QuotedName(output)};
-        if (writtenBefore(output)) {
-            PrintLine(
-                Fill(Translate("%s: skipped, since %s was written from an earlier file"), names));
-            allPatched = false;
-        } else if (OtherInputAt(options.files, file, output) != nullptr) {
-            PrintLine(Fill(Translate("%s: skipped, since %s is one of the files to patch"), names));
-            allPatched = false;
-        } else if (runner.Patch(file, output)) {
-            written.push_back(output);
-        } else {
-            allPatched = false;
-        }
-    }
-    return allPatched ? Success : Failure;
-}
-
 int Run(const TCliOptions& options)
 {
     switch (options.mode) {
@@ -228,15 +173,8 @@ int Run(const TCliOptions& options)
         return runner.Patch(options.files[0], options.files[1]) ? Success : Failure;
     case TCliOptions::TMode::Batch:
         return RunBatch(options, runner);
-    default: { // Count
-        bool allCounted = true;
-        for (const std::string& file : options.files) {
-            if (InterruptSignal() != 0)
-                break;
-            allCounted = runner.Count(file) && allCounted;
-        }
-        return allCounted ? Success : Failure;
-    }
+    default: // Count
+        return RunCount(options, runner);
     }
 }
 

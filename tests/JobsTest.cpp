@@ -1,0 +1,165 @@
+// Batches and counts with several files at once (-j): what a batch promises one file at a time
+// holds, through the real executable on real files, FIFOs and signals.
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/RunProgram.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Cli = VELMORIA_CLI;
+const std::string Pdf = "%PDF <</ViewerPreferences<<>>>>\n";
+const std::string Patched = "%PDF <</ViewerPreferences<</PageDirection/R2L>>>>\n";
+
+std::string Line(const std::string& text) { return "velmoria-cli: " + text + "\n"; }
+
+// Reads `fd` to its end, once a writer has come.
+std::string ReadAll(int fd)
+{
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, -1);
+    ::fcntl(fd, F_SETFL, 0);
+    std::string data;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        data.append(buffer, static_cast<std::size_t>(got));
+    return data;
+}
+
+// Waits, a few seconds at most, until `done` holds.
+template <typename TCondition>
+bool WaitFor(TCondition done)
+{
+    for (int i = 0; i < 5000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+class JobsTest : public testing::Test {
+protected:
+    TTempDir dir;
+    std::string Path(const std::string& name) const { return dir.Path(name); }
+    void SetUp() override { fs::create_directory(Path("out")); }
+};
+
+// The first file's output is a FIFO that is read only once the third file's output is whole, so
+// the third file is done first; its line still comes after the first's and the second's, which
+// fails and does not stop the batch.
+TEST_F(JobsTest, LinesComeInTheOperandsOrderWhenALaterFileIsDoneFirst)
+{
+    const std::string slow = Path("slow.pdf"), missing = Path("missing.pdf"), b = Path("b.pdf");
+    // Larger than a pipe holds, so the first file cannot be done before the FIFO is read.
+    const std::string large = Pdf + std::string(1 << 20, 'x');
+    WriteFile(slow, large);
+    WriteFile(b, Pdf);
+    const std::string fifo = Path("out/slow.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* jobs : {"-j2", "--jobs=3"}) {
+        SCOPED_TRACE(jobs);
+        fs::remove(Path("out/b.pdf"));
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        TRunningProgram program({Cli, jobs, "-o", Path("out"), slow, missing, b});
+        EXPECT_TRUE(WaitFor([&] {
+            std::error_code error;
+            return fs::file_size(Path("out/b.pdf"), error) == Patched.size() &&
+                   ReadFile(Path("out/b.pdf")) == Patched;
+        }));
+        EXPECT_EQ(ReadAll(reader).size(), large.size() + 18);
+        ::close(reader);
+        const TProgramResult result = program.Wait();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, Line(slow + " -> " + fifo + ": 1 insertion") +
+                                  Line("cannot find " + missing + ".") +
+                                  Line(b + " -> " + Path("out/b.pdf") + ": 1 insertion"));
+    }
+}
+
+// Counting prints its lines on standard output in the operands' order too, and two operands
+// whose outputs are one file are caught whichever worker meets the second.
+TEST_F(JobsTest, CountsAndOneOutputForTwoFiles)
+{
+    fs::create_directories(Path("a"));
+    fs::create_directories(Path("b"));
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(Path(std::string(i % 2 ? "a/" : "b/") + std::to_string(i / 2) + ".pdf"));
+        WriteFile(files.back(), i % 3 ? Pdf : Pdf + Pdf);
+    }
+    std::vector<std::string> args = {Cli, "-j", "4", "-q", "--count"};
+    args.insert(args.end(), files.begin(), files.end());
+    const TProgramResult counted = RunProgram(args);
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    std::string expected;
+    for (int i = 0; i < 12; ++i)
+        expected += files[i] + ": " + (i % 3 ? "1" : "2") + "\n";
+    EXPECT_EQ(counted.out, expected);
+
+    args = {Cli, "-j", "0", "-q", "-o", Path("out")};
+    args.insert(args.end(), files.begin(), files.end());
+    const TProgramResult batch = RunProgram(args);
+    EXPECT_EQ(batch.status, 1);
+    std::string skipped;
+    for (int i = 1; i < 12; i += 2)
+        skipped += Line(files[i] + ": skipped, since " + Path("out/" + std::to_string(i / 2)) +
+                        ".pdf was written from an earlier file");
+    EXPECT_EQ(batch.err, skipped);
+    for (int i = 0; i < 12; i += 2)
+        EXPECT_EQ(ReadFile(Path("out/" + std::to_string(i / 2) + ".pdf")),
+                  i % 3 ? Patched : Patched + Patched);
+}
+
+// A stop during a batch of several files at once: every worker stops between blocks, and every
+// output is either whole or gone.
+TEST_F(JobsTest, AStopLeavesNoIncompleteOutput)
+{
+    const std::string large = Pdf + std::string(24 << 20, 'x');
+    std::vector<std::string> args = {Cli, "-q", "-j", "2", "-o", Path("out")};
+    for (int i = 0; i < 4; ++i) {
+        args.push_back(Path("in" + std::to_string(i) + ".pdf"));
+        WriteFile(args.back(), large);
+    }
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        for (const auto& entry : fs::directory_iterator(Path("out")))
+            fs::remove(entry.path());
+        TRunningProgram program(args);
+        program.WaitUntilCatching(signal);
+        EXPECT_TRUE(WaitFor([&] {
+            std::error_code error;
+            return fs::file_size(Path("out/in0.pdf"), error) > 0 && !error;
+        }));
+        program.Signal(signal);
+        const TProgramResult result = program.Wait();
+        EXPECT_EQ(result.status, 128 + signal) << result.err;
+        for (const auto& entry : fs::directory_iterator(Path("out")))
+            EXPECT_EQ(fs::file_size(entry.path()), large.size() + 18) << entry.path();
+        EXPECT_NE(result.err.find("interrupted; the incomplete "), std::string::npos)
+            << result.err;
+    }
+}
+
+TEST_F(JobsTest, WrongNumbersAreAWrongCommandLine)
+{
+    for (const char* jobs : {"-j", "-jx", "--jobs=-1", "--jobs=1025", "-j1.5"}) {
+        SCOPED_TRACE(jobs);
+        const TProgramResult result = RunProgram({Cli, jobs, "--count", Path("a.pdf")});
+        EXPECT_EQ(result.status, 2) << result.err;
+    }
+}
+
+} // namespace

@@ -16,8 +16,8 @@
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
-#include "cli/ProgressBar.h"
 #include "cli/Processors.h"
+#include "cli/ProgressBar.h"
 #include "cli/QuickStop.h"
 #include "cli/QuotedName.h"
 #include "files/Interruption.h"
@@ -156,8 +156,7 @@ bool SeveralAtOnce(const std::vector<std::string>& files, unsigned jobs, bool ba
             const TStopHold held;
             auto done = std::make_unique<TWaiting>();
             const bool succeeded = work(
-                file, [&](const TPatchProgress& part) { progress.Update(slot, part); },
-                done->told);
+                file, [&](const TPatchProgress& part) { progress.Update(slot, part); }, done->told);
             if (!succeeded)
                 allDone = false;
             done->held = std::make_unique<TStopHold>();
@@ -185,9 +184,8 @@ bool SeveralAtOnce(const std::vector<std::string>& files, unsigned jobs, bool ba
 
 bool RunFiles(const TCliOptions& options, const TFileRunner& runner, const TFileWork& work)
 {
-    const unsigned jobs =
-        std::min<std::size_t>(options.jobs == 0 ? UsableProcessors() : options.jobs,
-                              options.files.size());
+    const unsigned jobs = std::min<std::size_t>(
+        options.jobs == 0 ? UsableProcessors() : options.jobs, options.files.size());
     const bool bar = !runner.Quiet() && StderrIsTerminal();
     return jobs > 1 ? SeveralAtOnce(options.files, jobs, bar, work)
                     : OneByOne(options.files, bar, work);

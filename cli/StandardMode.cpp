@@ -11,6 +11,7 @@
 #include "cli/OpenFiles.h"
 #include "cli/TranslatedReason.h"
 #include "standard/QpdfWork.h"
+#include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
 #include "standard/StandardRun.h"
 
@@ -22,6 +23,8 @@ public:
         : work_(work), options_{.layout = options.layout, .password = std::nullopt},
           passwordFile_(options.passwordFile), quiet_(options.quiet)
     {
+        if (options.jobs != 1)
+            KeepThreadArenas(); // several files at once
     }
 
     // The password of --password-file, read once for every file.

@@ -232,10 +232,13 @@ void CheckWritten(TExclusiveFile& output, std::int64_t inputSize, const TAppende
 // for a large catalog value are not reused by the reading back, as they are on the calling thread:
 // the run's peak grows by about the size of the value (bench/README.md). The copy on the calling
 // thread hardly allocates, so the two threads do not contend for the one arena.
+std::atomic<bool> threadArenasKept = false;
+
 void ShareTheCallingThreadsArena()
 {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
+    if (!threadArenasKept)
+        mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -299,3 +302,5 @@ TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& ou
     });
     return plan;
 }
+
+void KeepThreadArenas() { threadArenasKept = true; }

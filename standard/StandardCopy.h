@@ -31,3 +31,9 @@ void StandardCopyAndClose(TExclusiveFile& input, TExclusiveFile& output, TStanda
 TStandardPlan StandardPlanCopyAndClose(TExclusiveFile& input, TExclusiveFile& output,
                                        const TStandardOptions& options,
                                        const TPatchServices& services, const TQpdfWork& work);
+
+// For a program that runs several files at once, each on a thread of its own: the plan of a long
+// input beside its copy then leaves glibc's arenas as they are. Sharing the calling thread's arena
+// (which keeps the peak of one run low) would make every thread of the program wait for the one
+// arena: a batch of small files with two at once took four times as long.
+void KeepThreadArenas();

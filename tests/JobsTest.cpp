@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/RunProgram.h"
+#include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -42,8 +44,7 @@ std::string ReadAll(int fd)
 }
 
 // Waits, a few seconds at most, until `done` holds.
-template <typename TCondition>
-bool WaitFor(TCondition done)
+template <typename TCondition> bool WaitFor(TCondition done)
 {
     for (int i = 0; i < 5000 && !done(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -148,9 +149,72 @@ TEST_F(JobsTest, AStopLeavesNoIncompleteOutput)
         EXPECT_EQ(result.status, 128 + signal) << result.err;
         for (const auto& entry : fs::directory_iterator(Path("out")))
             EXPECT_EQ(fs::file_size(entry.path()), large.size() + 18) << entry.path();
-        EXPECT_NE(result.err.find("interrupted; the incomplete "), std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find("interrupted; the incomplete "), std::string::npos) << result.err;
     }
+}
+
+// Two processes given one output name at once, again and again (as two xargs -P tasks, or two
+// machines on one shared folder): one writes it, the other fails with the cannot-create line
+// and leaves it alone, and the output is always one run's whole output, never a mix of two.
+TEST_F(JobsTest, TwoProcessesRacingForOneOutputNeverMixIt)
+{
+    const std::string out = Path("out/race.pdf");
+    // Each mode's two inputs, and what each gives when run alone (the same bytes every time).
+    struct TMode {
+        std::vector<std::string> options;
+        std::vector<std::string> inputs;
+        std::string whole[2] = {};
+    };
+    std::vector<TMode> modes(1);
+    modes[0].options = {"-q"};
+    modes[0].inputs = {Path("ones.pdf"), Path("twos.pdf")};
+    WriteFile(modes[0].inputs[0], Pdf + std::string(3 << 20, '1'));
+    WriteFile(modes[0].inputs[1], Pdf + std::string(3 << 20, '2'));
+#ifdef VELMORIA_STANDARD
+    modes.emplace_back();
+    modes[1].options = {"-q", "--standard"};
+    modes[1].inputs = {Path("a.pdf"), Path("b.pdf")};
+    WriteFile(modes[1].inputs[0], SmallPdf("/Pad (" + std::string(3 << 20, '1') + ")"));
+    WriteFile(modes[1].inputs[1], SmallPdf("/Pad (" + std::string(3 << 20, '2') + ")"));
+#endif
+    const auto args = [&](const TMode& mode, int which) {
+        std::vector<std::string> line = {Cli};
+        line.insert(line.end(), mode.options.begin(), mode.options.end());
+        line.insert(line.end(), {mode.inputs[static_cast<std::size_t>(which)], out});
+        return line;
+    };
+    for (TMode& mode : modes) {
+        for (int which : {0, 1}) {
+            ASSERT_EQ(RunProgram(args(mode, which)).status, 0);
+            mode.whole[which] = ReadFile(out);
+        }
+    }
+    int refused = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < 60 && std::chrono::steady_clock::now() < deadline; ++round) {
+        SCOPED_TRACE(round);
+        const TMode& mode = modes[static_cast<std::size_t>(round) % modes.size()];
+        if (round % 4 < 2) // else the output exists, and is written over
+            fs::remove(out);
+        TRunningProgram one(args(mode, 0));
+        TRunningProgram two(args(mode, 1));
+        const TProgramResult results[] = {one.Wait(), two.Wait()};
+        int written = 0;
+        for (const TProgramResult& result : results) {
+            if (result.status == 0) {
+                ++written;
+                EXPECT_EQ(result.err, "");
+            } else {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.err, Line("cannot create " + out + ". (held by another program)"));
+            }
+        }
+        EXPECT_GE(written, 1);
+        refused += 2 - written;
+        const std::string output = ReadFile(out);
+        EXPECT_TRUE(output == mode.whole[0] || output == mode.whole[1]) << output.substr(0, 80);
+    }
+    std::cout << refused << " runs refused\n";
 }
 
 TEST_F(JobsTest, WrongNumbersAreAWrongCommandLine)

@@ -620,6 +620,51 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
                              ": nothing to append, it already says all that was asked\n");
 }
 
+// Several files at once (-j): the same lines in the same order, the same status and the same bytes
+// as one by one, a refused file in the middle included; counting alike.
+TEST_F(StandardTest, SeveralFilesAtOnceGiveWhatOneByOneGives)
+{
+    std::vector<std::string> files = {Fixture("streams", Direct, {"--object-streams=generate"}),
+                                      Fixture("table", Direct), Path("none.pdf")};
+    WriteFile(Path("damaged.pdf"), SmallPdf(Direct).substr(0, 300));
+    files.push_back(Path("damaged.pdf"));
+    files.push_back(Fixture("aes", Indirect, Encrypt("", "256")));
+    files.push_back(Fixture("rtl", RightToLeft));
+    std::string shown[2];
+    TProgramResult results[2][2];
+    const char* jobs[2] = {"-j1", "-j3"};
+    for (int j = 0; j < 2; ++j) {
+        const std::string out = Path(std::string("out") + jobs[j]);
+        fs::create_directory(out);
+        std::vector<std::string> args = {Cli, "--standard", jobs[j], "-o", out};
+        args.insert(args.end(), files.begin(), files.end());
+        results[j][0] = RunProgram(args);
+        args = {Cli, "--standard", jobs[j], "--count"};
+        args.insert(args.end(), files.begin(), files.end());
+        results[j][1] = RunProgram(args);
+        std::string err = results[j][0].err;
+        for (std::size_t at; (at = err.find(out)) != std::string::npos;)
+            err.replace(at, out.size(), "OUT");
+        shown[j] = err;
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+        EXPECT_EQ(results[0][mode].status, 1);
+        EXPECT_EQ(results[1][mode].status, 1);
+        EXPECT_EQ(results[1][mode].out, results[0][mode].out);
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(results[1][1].err, results[0][1].err);
+    EXPECT_NE(shown[0].find("none.pdf"), std::string::npos) << shown[0];
+    for (const char* name : {"streams.pdf", "table.pdf", "aes.pdf", "rtl.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string one = ReadFile(Path(std::string("out-j1/") + name));
+        EXPECT_FALSE(one.empty());
+        EXPECT_TRUE(one == ReadFile(Path(std::string("out-j3/") + name)));
+    }
+    for (const char* name : {"none.pdf", "damaged.pdf"})
+        EXPECT_FALSE(fs::exists(Path(std::string("out-j3/") + name)));
+}
+
 // The small PDF's objects 1 to 3 in an uncompressed object stream (object 9) and the rest as
 // they are, with a cross-reference stream (object 10); `page` replaces the first page's dictionary.
 // A `size` under 11 gives /Size that value while the stream still lists all 11 numbers.

@@ -94,6 +94,36 @@ private:
     std::vector<std::string> busy_, written_;
 };
 
+// The inputs being read: a file is held while it is read, so one given twice (under one name or
+// two) waits until the other reading is done, as when files are done one by one.
+class TInputsInUse {
+public:
+    void Take(const std::string& input)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            return std::none_of(busy_.begin(), busy_.end(), [&](const std::string& other) {
+                return other == input || SameFile(other, input);
+            });
+        });
+        busy_.push_back(input);
+    }
+
+    void Release(const std::string& input)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            busy_.erase(std::find(busy_.begin(), busy_.end(), input));
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> busy_;
+};
+
 // Another of the batch's files that `output` names, if any: writing it would destroy that file,
 // before or after its own turn.
 const std::string* OtherInputAt(const std::vector<std::string>& files, const std::string& file,
@@ -201,6 +231,7 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
         return 1;
     }
     TOutputClaims outputs;
+    TInputsInUse inputs;
     const auto patch = [&](std::size_t index, const TFileRunner::TProgress& progress,
                            TFileTelling& told) {
         const std::string& file = options.files[index];
@@ -214,8 +245,11 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
         bool written = false;
         if (OtherInputAt(options.files, file, output) != nullptr)
             told.Line(Fill(Translate("%s: skipped, since %s is one of the files to patch"), names));
-        else
+        else {
+            inputs.Take(file); // after the claim, which goes in the operands' order
             written = runner.Patch(file, output, progress, told);
+            inputs.Release(file);
+        }
         outputs.Release(output, written);
         return written;
     };
@@ -224,9 +258,13 @@ int RunBatch(const TCliOptions& options, TFileRunner& runner)
 
 int RunCount(const TCliOptions& options, TFileRunner& runner)
 {
+    TInputsInUse inputs;
     const auto count = [&](std::size_t index, const TFileRunner::TProgress& progress,
                            TFileTelling& told) {
-        return runner.Count(options.files[index], progress, told);
+        inputs.Take(options.files[index]);
+        const bool counted = runner.Count(options.files[index], progress, told);
+        inputs.Release(options.files[index]);
+        return counted;
     };
     return RunFiles(options, runner, count) ? 0 : 1;
 }

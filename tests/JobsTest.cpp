@@ -101,11 +101,13 @@ TEST_F(JobsTest, CountsAndOneOutputForTwoFiles)
         files.push_back(Path(std::string(i % 2 ? "a/" : "b/") + std::to_string(i / 2) + ".pdf"));
         WriteFile(files.back(), i % 3 ? Pdf : Pdf + Pdf);
     }
-    std::vector<std::string> args = {Cli, "-j", "4", "-q", "--count"};
+    // One file three times, under two names: each count reads it in turn.
+    const std::string again = Path("a/../a/0.pdf");
+    std::vector<std::string> args = {Cli, "-j", "4", "-q", "--count", files[1], again};
     args.insert(args.end(), files.begin(), files.end());
     const TProgramResult counted = RunProgram(args);
     EXPECT_EQ(counted.status, 0) << counted.err;
-    std::string expected;
+    std::string expected = files[1] + ": 1\n" + again + ": 1\n";
     for (int i = 0; i < 12; ++i)
         expected += files[i] + ": " + (i % 3 ? "1" : "2") + "\n";
     EXPECT_EQ(counted.out, expected);

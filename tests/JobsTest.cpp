@@ -219,6 +219,40 @@ TEST_F(JobsTest, TwoProcessesRacingForOneOutputNeverMixIt)
     std::cout << refused << " runs refused\n";
 }
 
+#ifdef VELMORIA_STANDARD
+// With --standard, a run that plans ends the program at once on a stop, but not while another
+// file's output is being written: a long input is copied into its new output while it is planned,
+// and that output is removed, not left incomplete, when a stop comes as the other file plans.
+TEST_F(JobsTest, AStopAtOnceWaitsForAnotherFilesOutput)
+{
+    const std::string longInput = Path("long.pdf"), planned = Path("planned.pdf");
+    WriteFile(longInput, SmallPdf("/Pad (" + std::string(33 << 20, 'x') + ")"));
+    WriteFile(planned, SmallPdf("/Pad (" + std::string(12 << 20, 'y') + ")"));
+    fs::create_directory(Path("whole"));
+    ASSERT_EQ(RunProgram({Cli, "-q", "--standard", "-o", Path("whole"), longInput, planned}).status,
+              0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& entry : fs::directory_iterator(Path("out")))
+            fs::remove(entry.path());
+        TRunningProgram program(
+            {Cli, "-q", "--standard", "-j", "2", "-o", Path("out"), longInput, planned});
+        program.WaitUntilCatching(SIGTERM);
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(Path("out/long.pdf")); }));
+        program.Signal(SIGTERM);
+        const TProgramResult result = program.Wait();
+        EXPECT_EQ(result.status, 128 + SIGTERM) << result.err;
+        for (const char* name : {"long.pdf", "planned.pdf"}) {
+            if (fs::exists(Path(std::string("out/") + name))) {
+                EXPECT_TRUE(ReadFile(Path(std::string("out/") + name)) ==
+                            ReadFile(Path(std::string("whole/") + name)))
+                    << name << " was left incomplete: " << result.err;
+            }
+        }
+    }
+}
+#endif
+
 TEST_F(JobsTest, WrongNumbersAreAWrongCommandLine)
 {
     for (const char* jobs : {"-j", "-jx", "--jobs=-1", "--jobs=1025", "-j1.5"}) {

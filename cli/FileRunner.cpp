@@ -55,46 +55,79 @@ std::string InterruptedLine(const EPatchInterrupted& interrupted, const std::str
 } // namespace
 
 template <typename TWork>
-bool TFileRunner::Attempt(const std::string& input, const std::string& output, TWork work)
+bool TFileRunner::Attempt(const std::string& output, const TProgress& progress, TFileTelling& told,
+                          TWork work)
 {
     std::optional<TFileReport> report;
     try {
-        TProgressBar bar(ShownInput(input), !quiet_ && StderrIsTerminal());
         report = work(TPatchServices{
             .ProcessMessages = [] {},
             .ShowMessage = [](const std::string&) {},
-            .Progress = [&bar](const TPatchProgress& progress) { bar.Update(progress); },
+            .Progress = progress,
             .WhileAbandonable = SetAbandonable,
         });
     } catch (const EPatchInterrupted& interrupted) {
-        PrintLine(InterruptedLine(interrupted, output));
+        told.Line(InterruptedLine(interrupted, output));
         return false;
     } catch (const EPatchError& error) {
-        WriteOutPrinted();
-        PrintFailure(error);
+        told.WriteOut();
+        told.Failure(error);
         if (const std::string fate = FateLine(error.OutputEnd(), output); !fate.empty())
-            PrintLine(fate);
+            told.Line(fate);
         return false;
     } catch (const std::exception& error) {
-        WriteOutPrinted();
-        PrintFailure(error);
+        told.WriteOut();
+        told.Failure(error);
         return false;
     }
-    PrintOut(report->out);
-    for (const std::string& line : report->lines)
-        PrintLine(line);
+    told.Out(report->out);
+    for (std::string& line : report->lines)
+        told.Line(std::move(line));
     return true;
 }
 
+bool TFileRunner::Patch(const std::string& input, const std::string& output,
+                        const TProgress& progress, TFileTelling& told)
+{
+    return Attempt(output, progress, told, [&](const TPatchServices& services) {
+        return mode_.Patch(input, output, services);
+    });
+}
+
+bool TFileRunner::Count(const std::string& input, const TProgress& progress, TFileTelling& told)
+{
+    return Attempt({}, progress, told,
+                   [&](const TPatchServices& services) { return mode_.Count(input, services); });
+}
+
+namespace {
+
+// One file under a bar of its own, told once the bar is gone.
+template <typename TRun> bool UnderOwnBar(const std::string& input, bool quiet, TRun run)
+{
+    TFileTelling told;
+    bool done = false;
+    {
+        const TStopHold held; // a stop at once waits while the run is not abandonable
+        TProgressBar bar(ShownInput(input), !quiet && StderrIsTerminal());
+        done = run([&bar](const TPatchProgress& progress) { bar.Update(progress); }, told);
+    }
+    told.Tell();
+    return done;
+}
+
+} // namespace
+
 bool TFileRunner::Patch(const std::string& input, const std::string& output)
 {
-    return Attempt(input, output, [&](const TPatchServices& services) {
-        return mode_.Patch(input, output, services);
+    return UnderOwnBar(input, quiet_, [&](const TProgress& progress, TFileTelling& told) {
+        return Patch(input, output, progress, told);
     });
 }
 
 bool TFileRunner::Count(const std::string& input)
 {
-    return Attempt(input, {},
-                   [&](const TPatchServices& services) { return mode_.Count(input, services); });
+    return UnderOwnBar(input, quiet_, [&](const TProgress& progress, TFileTelling& told) {
+        return Count(input, progress, told);
+    });
 }

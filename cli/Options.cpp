@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "cli/FilePatterns.h"
@@ -10,6 +12,17 @@
 namespace {
 
 TParsedOptions Problem(std::string text) { return {std::nullopt, std::move(text)}; }
+
+// The number of -j or --jobs: a whole number, 0 up to 1024; empty when it is none.
+std::optional<unsigned> JobCount(const std::string& text)
+{
+    unsigned jobs = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, jobs);
+    if (text.empty() || error != std::errc() || at != end || jobs > 1024)
+        return std::nullopt;
+    return jobs;
+}
 
 // The page layouts a PDF catalog can name.
 constexpr std::array<std::string_view, 6> PageLayouts = {
@@ -74,6 +87,22 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             options.layout = arg.substr(9);
         } else if (arg.starts_with("--password-file=")) {
             options.passwordFile = arg.substr(16);
+        } else if (arg == "-j" || arg == "--jobs" || arg.starts_with("--jobs=") ||
+                   (arg.starts_with("-j") && arg.size() > 2)) {
+            std::string value = arg.size() > 2 && arg[1] == 'j' ? arg.substr(2)
+                                : arg.starts_with("--jobs=")    ? arg.substr(7)
+                                                                : "";
+            if (arg == "-j" || arg == "--jobs") {
+                if (++i == arguments.size())
+                    return Problem(Fill(Translate("option '%s' needs a number"), {arg}));
+                value = arguments[i];
+            }
+            const std::optional<unsigned> jobs = JobCount(value);
+            if (!jobs)
+                return Problem(Fill(Translate("'%s' is no number of files at once for -j: 0 (one "
+                                              "per processor) up to 1024"),
+                                    {value}));
+            options.jobs = *jobs;
         } else if (arg == "-o" || arg == "--output-dir") {
             if (++i == arguments.size())
                 return Problem(Fill(Translate("option '%s' needs a folder"), {arg}));

@@ -22,6 +22,7 @@ struct TCliOptions {
     std::string layout;       // --layout NAME, with --standard
     std::string passwordFile; // --password-file FILE, with --standard
     std::string outputFolder; // Batch
+    unsigned jobs = 1;        // -j N: files at once in a batch or a count; 0 for one per processor
     std::vector<std::string> files;
 };
 

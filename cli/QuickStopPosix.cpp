@@ -1,6 +1,5 @@
 #include "cli/QuickStop.h"
 
-#include <atomic>
 #include <csignal>
 #include <string>
 
@@ -12,19 +11,11 @@
 
 namespace {
 
-std::atomic<bool> abandonable = false;
 // Made before any signal can come: a handler may only write it.
 std::string interruptedLine;
 
 constexpr int Stops[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[std::size(Stops)];
-
-[[noreturn]] void End(int signal)
-{
-    [[maybe_unused]] const ssize_t ignored =
-        ::write(STDERR_FILENO, interruptedLine.data(), interruptedLine.size());
-    ::_exit(128 + signal);
-}
 
 // The note of InstallInterruptHandlers first, then the end when nothing needs cleaning up.
 void OnStop(int signal)
@@ -34,11 +25,18 @@ void OnStop(int signal)
             previous[i].sa_handler != SIG_IGN)
             previous[i].sa_handler(signal);
     }
-    if (abandonable.load())
-        End(signal);
+    if (MayEndAtOnce())
+        EndAtOnce(signal);
 }
 
 } // namespace
+
+void EndAtOnce(int signal)
+{
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(STDERR_FILENO, interruptedLine.data(), interruptedLine.size());
+    ::_exit(128 + signal);
+}
 
 void InstallQuickStop()
 {
@@ -51,11 +49,4 @@ void InstallQuickStop()
         action.sa_handler = OnStop;
         ::sigaction(Stops[i], &action, &previous[i]);
     }
-}
-
-void SetAbandonable(bool on)
-{
-    abandonable = on;
-    if (const int signal = InterruptSignal(); on && signal != 0)
-        End(signal);
 }

@@ -1,7 +1,5 @@
 #include "cli/QuickStop.h"
 
-#include <atomic>
-
 #include <windows.h>
 
 #include "cli/FailureLine.h"
@@ -10,40 +8,31 @@
 
 namespace {
 
-std::atomic<bool> abandonable = false;
+// Installed after InstallInterruptHandlers' handler, so called before it: the request is left to
+// that one unless nothing needs cleaning up.
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    if (!MayEndAtOnce())
+        return FALSE;
+    switch (event) {
+    case CTRL_C_EVENT:
+        EndAtOnce(2);
+    case CTRL_BREAK_EVENT:
+        EndAtOnce(21);
+    case CTRL_CLOSE_EVENT:
+        EndAtOnce(1);
+    default:
+        EndAtOnce(15);
+    }
+}
 
-[[noreturn]] void End(int signal)
+} // namespace
+
+void EndAtOnce(int signal)
 {
     PrintLine(Translate("interrupted"));
     ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(128 + signal));
     ::ExitProcess(static_cast<UINT>(128 + signal)); // not reached
 }
 
-// Installed after InstallInterruptHandlers' handler, so called before it: the request is left to
-// that one unless nothing needs cleaning up.
-BOOL WINAPI OnConsoleEvent(DWORD event)
-{
-    if (!abandonable.load())
-        return FALSE;
-    switch (event) {
-    case CTRL_C_EVENT:
-        End(2);
-    case CTRL_BREAK_EVENT:
-        End(21);
-    case CTRL_CLOSE_EVENT:
-        End(1);
-    default:
-        End(15);
-    }
-}
-
-} // namespace
-
 void InstallQuickStop() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
-
-void SetAbandonable(bool on)
-{
-    abandonable = on;
-    if (const int signal = InterruptSignal(); on && signal != 0)
-        End(signal);
-}

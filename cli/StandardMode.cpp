@@ -10,6 +10,7 @@
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
 #include "standard/QpdfWork.h"
+#include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
 #include "standard/StandardRun.h"
 

@@ -5,6 +5,7 @@
 // started (StandardPlanCopyAndClose), and the loading goes on beside it.
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 #include <dlfcn.h>
@@ -45,9 +46,9 @@ std::string FindModule(int& error)
     return {};
 }
 
-// The module's work, loaded on first use. Used by one thread at a time: a run's calling thread,
-// or the thread that plans beside its copy (loading there, while the copy goes on); the module
-// stays loaded until the program ends.
+// The module's work, loaded on first use: by a run's calling thread, or the thread that plans
+// beside its copy (loading there, while the copy goes on), and with several files at once by
+// whichever comes first while the others wait. The module stays loaded until the program ends.
 class TModuleWork final : public TQpdfWork {
 public:
     explicit TModuleWork(std::string path) : path_(std::move(path)) {}
@@ -72,6 +73,7 @@ private:
     // Raises EPatchError when the module cannot be loaded (libqpdf missing, say).
     const TQpdfWork& Loaded() const
     {
+        const std::lock_guard lock(loading_);
         if (work_ != nullptr)
             return *work_;
         void* module = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -86,6 +88,7 @@ private:
     }
 
     std::string path_;
+    mutable std::mutex loading_;
     mutable const TQpdfWork* work_ = nullptr;
 };
 

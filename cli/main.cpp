@@ -14,6 +14,7 @@
 #include "cli/CliMode.h"
 #include "cli/ConsoleText.h"
 #include "cli/FailureLine.h"
+#include "cli/FileBatch.h"
 #include "cli/FileRunner.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
@@ -33,8 +34,8 @@ enum TExitStatus { Success = 0, Failure = 1, Usage = 2 };
 void PrintHelp()
 {
     PrintOut(Translate(R"(Usage: velmoria-cli [-q] INPUT OUTPUT
-       velmoria-cli [-q] -o FOLDER FILE...
-       velmoria-cli --count FILE...
+       velmoria-cli [-q] [-j N] -o FOLDER FILE...
+       velmoria-cli [-j N] --count FILE...
        velmoria-cli --standard [--layout NAME] [--password-file FILE] [-q]
                     INPUT OUTPUT | -o FOLDER FILE... | --count FILE...
 
@@ -106,6 +107,13 @@ Options:
   -c, --count              print "FILE: N", the number of insertions that
                            each FILE would get (with --standard: what would
                            be appended), and write nothing
+  -j, --jobs N             with -o or --count, do up to N files at once (0: one
+                           per processor; default 1); the lines still come in
+                           the files' order. It pays with --standard: on two
+                           processors -j 2 did 400 files of a few thousand
+                           objects 1.7 times as fast as -j 1. The insertion
+                           gained 1.6 times with the files in memory, less
+                           where the disk is what it waits for
       --standard           set /Direction /R2L by an appended revision
       --layout NAME        with --standard, also set /PageLayout: SinglePage,
                            OneColumn, TwoColumnLeft, TwoColumnRight,
@@ -151,62 +159,6 @@ int UsageError(const std::string& problem)
     return Usage;
 }
 
-// Another of the batch's files that `output` names, if any: writing it would destroy that file,
-// before or after its own turn.
-const std::string* OtherInputAt(const std::vector<std::string>& files, const std::string& file,
-                                const std::string& output)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::exists(PathOf(output), error))
-        return nullptr;
-    for (const std::string& other : files) {
-        if (other != file && fs::equivalent(PathOf(other), PathOf(output), error))
-            return &other;
-    }
-    return nullptr;
-}
-
-int RunBatch(const TCliOptions& options, TFileRunner& runner)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(PathOf(options.outputFolder), error)) {
-        PrintLine(Fill(Translate("no folder %s"), {QuotedName(options.outputFolder)}));
-        return Failure;
-    }
-    bool allPatched = true;
-    std::vector<std::string> written; // outputs written from an earlier file
-    // One of them, by the file's identity rather than its name: another link to it, or the same
-    // name in another letter case on a file system that ignores case.
-    const auto writtenBefore = [&](const std::string& output) {
-        if (!fs::exists(PathOf(output), error))
-            return false;
-        return std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
-            return fs::equivalent(PathOf(earlier), PathOf(output), error);
-        });
-    };
-    for (const std::string& file : options.files) {
-        if (InterruptSignal() != 0)
-            break;
-        const std::string output = TextOf(PathOf(options.outputFolder) / PathOf(file).filename());
-        const std::initializer_list<std::string> names = {QuotedName(file), QuotedName(output)};
-        if (writtenBefore(output)) {
-            PrintLine(
-                Fill(Translate("%s: skipped, since %s was written from an earlier file"), names));
-            allPatched = false;
-        } else if (OtherInputAt(options.files, file, output) != nullptr) {
-            PrintLine(Fill(Translate("%s: skipped, since %s is one of the files to patch"), names));
-            allPatched = false;
-        } else if (runner.Patch(file, output)) {
-            written.push_back(output);
-        } else {
-            allPatched = false;
-        }
-    }
-    return allPatched ? Success : Failure;
-}
-
 int Run(const TCliOptions& options)
 {
     switch (options.mode) {
@@ -229,15 +181,8 @@ int Run(const TCliOptions& options)
         return runner.Patch(options.files[0], options.files[1]) ? Success : Failure;
     case TCliOptions::TMode::Batch:
         return RunBatch(options, runner);
-    default: { // Count
-        bool allCounted = true;
-        for (const std::string& file : options.files) {
-            if (InterruptSignal() != 0)
-                break;
-            allCounted = runner.Count(file) && allCounted;
-        }
-        return allCounted ? Success : Failure;
-    }
+    default: // Count
+        return RunCount(options, runner);
     }
 }
 
@@ -246,7 +191,6 @@ int Run(const TCliOptions& options)
 int main(int argc, char** argv)
 {
     GuardStdioDescriptors();
-    TuneProcess();
     const std::vector<std::string> arguments = ArgumentsAsUtf8(argc, argv);
     SetUpMessages();
     InstallInterruptHandlers();
@@ -254,6 +198,7 @@ int main(int argc, char** argv)
     const TParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.options)
         return UsageError(parsed.problem);
+    TuneProcess(parsed.options->jobs); // before the run starts a thread
 
     int status = Run(*parsed.options);
     try {

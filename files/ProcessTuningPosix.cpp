@@ -6,9 +6,12 @@
 #include <malloc.h>
 #endif
 
-void TuneProcess()
+void TuneProcess(unsigned runsAtOnce)
 {
 #ifdef __GLIBC__ // another C library has its own allocator
-    mallopt(M_ARENA_MAX, 1);
+    if (runsAtOnce == 1)
+        mallopt(M_ARENA_MAX, 1);
+#else
+    (void)runsAtOnce;
 #endif
 }

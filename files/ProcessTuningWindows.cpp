@@ -1,3 +1,3 @@
 #include "files/ProcessTuning.h"
 
-void TuneProcess() {}
+void TuneProcess(unsigned) {}

@@ -6,8 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include <qpdf/QPDFCryptoImpl.hh>
-#include <qpdf/QPDFCryptoProvider.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
 #include "files/ExclusiveFile.h"
@@ -123,14 +121,6 @@ QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> sourc
     throw EStandardRefusal(TRefusal::Damaged, input.Name(), {{{why}, {NothingWritten}}});
 }
 
-std::string RandomBytes(std::size_t count)
-{
-    std::string bytes(count, '\0');
-    QPDFCryptoProvider::getImpl()->provideRandomData(reinterpret_cast<unsigned char*>(bytes.data()),
-                                                     count);
-    return bytes;
-}
-
 } // namespace
 
 TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
@@ -189,9 +179,7 @@ TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWa
                           id.getArrayItem(0).isString() && id.getArrayItem(1).isString()))
         throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
                                {{{N_("%s has an invalid /ID in its trailer")}, {NothingWritten}}});
-    if (id.isArray() && id.getArrayNItems() > 0 && id.getArrayItem(0).isString())
-        carried.entries.emplace_back("/ID", std::string("[") +
-                                                HexString(id.getArrayItem(0).getStringValue()) +
-                                                " " + HexString(RandomBytes(16)) + "]");
+    if (id.isArray())
+        carried.id = {id.getArrayItem(0).getStringValue(), id.getArrayItem(1).getStringValue()};
     return carried;
 }

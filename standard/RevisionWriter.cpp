@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <map>
 
+#include <qpdf/QPDFCryptoImpl.hh>
+#include <qpdf/QPDFCryptoProvider.hh>
+
 #include "run/PatchError.h"
+#include "standard/ObjectText.h"
 
 namespace {
 
@@ -21,13 +25,36 @@ std::string Padded(std::int64_t value, int width)
     return text;
 }
 
+// What holds the place of the update's second identifier until its bytes are known: as long as
+// the identifier's text, so nothing moves when it is put in.
+const std::string IdPlace = HexString(std::string(16, '\0'));
+
 std::string TrailerEntries(const TRevisionTrailer& trailer, int size)
 {
     std::string text =
         "/Size " + std::to_string(size) + " /Prev " + std::to_string(trailer.previous);
     for (const auto& [key, value] : trailer.entries)
         text += " " + key + " " + value;
+    if (trailer.id)
+        text += " /ID [" + HexString(trailer.id->first) + " " + IdPlace + "]";
     return text;
+}
+
+// The update's second identifier: a digest of the file's /ID and of `text`, the update.
+std::string DerivedId(const std::pair<std::string, std::string>& id, const std::string& text)
+{
+    const auto crypto = QPDFCryptoProvider::getImpl();
+    crypto->MD5_init();
+    for (const std::string* part : {&id.first, &id.second, &text}) {
+        // Each part's length first, so that no two ways of cutting the same bytes agree.
+        const std::string length = std::to_string(part->size()) + ":";
+        crypto->MD5_update(reinterpret_cast<const unsigned char*>(length.data()), length.size());
+        crypto->MD5_update(reinterpret_cast<const unsigned char*>(part->data()), part->size());
+    }
+    crypto->MD5_finalize();
+    QPDFCryptoImpl::MD5_Digest digest;
+    crypto->MD5_digest(digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
 std::string XrefTable(const TEntries& entries, const TRevisionTrailer& trailer)
@@ -107,8 +134,14 @@ std::string WriteRevision(std::int64_t fileSize, bool endsWithLineBreak,
         text += "\nendobj\n";
     }
     const std::int64_t xref = fileSize + static_cast<std::int64_t>(text.size());
+    const std::size_t sectionAt = text.size();
     text +=
         kind == TXrefKind::Table ? XrefTable(entries, trailer) : XrefStream(entries, xref, trailer);
     text += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    if (trailer.id) {
+        // The one place is in the section's dictionary, which comes before a stream's data.
+        const std::size_t at = text.find(IdPlace, sectionAt);
+        text.replace(at, IdPlace.size(), HexString(DerivedId(*trailer.id, text)));
+    }
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,11 @@ struct TRevisionTrailer {
     int size = 0;              // the file's /Size
     // Entries carried over, such as {"/Root", "1 0 R"}, in the order they are written.
     std::vector<std::pair<std::string, std::string>> entries;
+    // The two strings of the file's /ID, when it has one. The update's /ID, written after the
+    // entries, keeps the first and takes as its second a digest (MD5) of both and of the update's
+    // own bytes, as written with that string's place held: the same input always gets the same
+    // update, and another input or another change gets another identifier.
+    std::optional<std::pair<std::string, std::string>> id;
 };
 
 // How the file's last cross-reference section is written, and so how the appended one is.

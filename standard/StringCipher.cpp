@@ -1,6 +1,8 @@
 #include "standard/StringCipher.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFCryptoImpl.hh>
@@ -27,12 +29,29 @@ std::string Rc4(const std::string& key, const std::string& text)
     return result;
 }
 
+// The initialisation vector of `text`: the MD5 digest of the object's key and the text, so that
+// the same input always gives the same bytes. It tells only that two strings of one object are
+// equal; without the key, nothing of the text can be guessed from it.
+TBlock ChainFor(const std::string& key, const std::string& text)
+{
+    static_assert(sizeof(QPDFCryptoImpl::MD5_Digest) == std::tuple_size_v<TBlock>);
+    const auto crypto = QPDFCryptoProvider::getImpl();
+    crypto->MD5_init();
+    crypto->MD5_update(Bytes(key), key.size());
+    crypto->MD5_update(Bytes(text), text.size());
+    crypto->MD5_finalize();
+    QPDFCryptoImpl::MD5_Digest digest;
+    crypto->MD5_digest(digest);
+    TBlock chain;
+    std::copy(std::begin(digest), std::end(digest), chain.begin());
+    return chain;
+}
+
 // AES in CBC mode with PKCS #5 padding, the initialisation vector written first.
 std::string Aes(const std::string& key, const std::string& text)
 {
     const auto crypto = QPDFCryptoProvider::getImpl();
-    TBlock chain;
-    crypto->provideRandomData(chain.data(), chain.size());
+    TBlock chain = ChainFor(key, text);
     std::string result(reinterpret_cast<const char*>(chain.data()), chain.size());
 
     std::string padded = text;

@@ -6,8 +6,9 @@ class QPDF;
 
 // Encrypts the strings of one object of an encrypted file, as a reader will decrypt them: with
 // that object's own key, by RC4 for files below version 4 and otherwise by the method of the
-// file's string filter (/StrF), AES with a fresh random initialisation vector in front. A file
-// without encryption, or whose string filter is Identity, keeps strings as they are.
+// file's string filter (/StrF), AES with an initialisation vector in front that is derived from
+// the key and the text, so that the same input always gives the same bytes. A file without
+// encryption, or whose string filter is Identity, keeps strings as they are.
 class TStringCipher {
 public:
     // Strings as they are: how a reader sees them once decrypted.

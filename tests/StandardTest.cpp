@@ -1,6 +1,7 @@
 // velmoria-cli --standard end to end on fixtures that Debian's qpdf command makes at test time
 // from one small PDF, read back with libqpdf as a viewer would.
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -270,6 +271,51 @@ TEST_F(StandardTest, AppendsARevisionThatReadsRightToLeft)
         EXPECT_EQ(after.pages.size(), 2u);
         EXPECT_FALSE(after.warned);
         ExpectRepairingReaderSeesItAll(dir, in, out, c.password);
+    }
+}
+
+// Two runs on one input give the same bytes: the new second /ID is derived from the content, and
+// so is an AES string's initialisation vector. Another change gets another identifier.
+TEST_F(StandardTest, TheSameInputGivesTheSameBytes)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> qpdf;
+    } cases[] = {
+        {"table", {"--object-streams=disable"}},
+        {"streams", {"--object-streams=generate"}},
+        {"aes-256-packed", Encrypt("", "256", true, "--object-streams=generate")},
+        {"rc4-128", Encrypt("", "128", false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Fixture(c.name, Direct, c.qpdf);
+        std::vector<std::string> outputs;
+        for (const char* run : {"first", "second", "layout"}) {
+            const std::string out = Path(std::string(c.name) + "-" + run + ".pdf");
+            std::vector<std::string> args = {Cli, "--standard", in, out};
+            if (std::string(run) == "layout")
+                args.insert(args.begin() + 2, "--layout=TwoPageRight");
+            const TProgramResult result = RunProgram(args);
+            ASSERT_EQ(result.status, 0) << result.err;
+            outputs.push_back(ReadFile(out));
+        }
+        EXPECT_TRUE(outputs[0] == outputs[1]) << "two runs on " << in << " differ";
+        // The last /ID's second string, lower case, as "<...>".
+        const auto secondId = [](const std::string& pdf) {
+            const std::size_t at = pdf.rfind("/ID [");
+            if (at == std::string::npos)
+                return std::string();
+            std::string id = pdf.substr(pdf.find('<', pdf.find('>', at)), 34);
+            for (char& c : id)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return id;
+        };
+        const std::string input = ReadFile(in);
+        EXPECT_EQ(secondId(outputs[0]).size(), 34u) << secondId(outputs[0]);
+        EXPECT_NE(secondId(outputs[0]), secondId(input));
+        EXPECT_NE(secondId(outputs[0]), secondId(outputs[2]));
+        EXPECT_EQ(Read(Path(std::string(c.name) + "-first.pdf")).lang, "ja-JP");
     }
 }
 
@@ -597,6 +643,51 @@ TEST_F(StandardTest, StreamsBatchesAndCounting)
                              ": nothing to append, it already says all that was asked\n");
 }
 
+// Several files at once (-j): the same lines in the same order, the same status and the same bytes
+// as one by one, a refused file in the middle included; counting alike.
+TEST_F(StandardTest, SeveralFilesAtOnceGiveWhatOneByOneGives)
+{
+    std::vector<std::string> files = {Fixture("streams", Direct, {"--object-streams=generate"}),
+                                      Fixture("table", Direct), Path("none.pdf")};
+    WriteFile(Path("damaged.pdf"), SmallPdf(Direct).substr(0, 300));
+    files.push_back(Path("damaged.pdf"));
+    files.push_back(Fixture("aes", Indirect, Encrypt("", "256")));
+    files.push_back(Fixture("rtl", RightToLeft));
+    std::string shown[2];
+    TProgramResult results[2][2];
+    const char* jobs[2] = {"-j1", "-j3"};
+    for (int j = 0; j < 2; ++j) {
+        const std::string out = Path(std::string("out") + jobs[j]);
+        fs::create_directory(out);
+        std::vector<std::string> args = {Cli, "--standard", jobs[j], "-o", out};
+        args.insert(args.end(), files.begin(), files.end());
+        results[j][0] = RunProgram(args);
+        args = {Cli, "--standard", jobs[j], "--count"};
+        args.insert(args.end(), files.begin(), files.end());
+        results[j][1] = RunProgram(args);
+        std::string err = results[j][0].err;
+        for (std::size_t at; (at = err.find(out)) != std::string::npos;)
+            err.replace(at, out.size(), "OUT");
+        shown[j] = err;
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+        EXPECT_EQ(results[0][mode].status, 1);
+        EXPECT_EQ(results[1][mode].status, 1);
+        EXPECT_EQ(results[1][mode].out, results[0][mode].out);
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(results[1][1].err, results[0][1].err);
+    EXPECT_NE(shown[0].find("none.pdf"), std::string::npos) << shown[0];
+    for (const char* name : {"streams.pdf", "table.pdf", "aes.pdf", "rtl.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string one = ReadFile(Path(std::string("out-j1/") + name));
+        EXPECT_FALSE(one.empty());
+        EXPECT_TRUE(one == ReadFile(Path(std::string("out-j3/") + name)));
+    }
+    for (const char* name : {"none.pdf", "damaged.pdf"})
+        EXPECT_FALSE(fs::exists(Path(std::string("out-j3/") + name)));
+}
+
 // The small PDF's objects 1 to 3 in an uncompressed object stream (object 9) and the rest as
 // they are, with a cross-reference stream (object 10); `page` replaces the first page's dictionary.
 // A `size` under 11 gives /Size that value while the stream still lists all 11 numbers.
@@ -871,7 +962,7 @@ TEST_F(StandardTest, TheSanitizerBuildGuessesNoThreadLocalBlocks)
 
 TEST(RevisionWriterTest, StreamOffsetsAreAsWideAsTheLargestOffset)
 {
-    const TRevisionTrailer trailer{.previous = 5'000'000'000, .size = 9, .entries = {}};
+    const TRevisionTrailer trailer{.previous = 5'000'000'000, .size = 9, .entries = {}, .id = {}};
     const std::int64_t large = 5'000'000'000; // past 4 GiB: five bytes
     const std::string stream =
         WriteRevision(large, true, {{1, 0, "<<>>"}}, TXrefKind::Stream, trailer);

@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    TuneProcess(); // before Qt starts threads of its own
+    TuneProcess(1); // before Qt starts threads of its own
     TurnOffToolkitScaling();
     QApplication qt(argc, argv);
     TApplication Application(qt);

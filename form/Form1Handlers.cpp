@@ -20,7 +20,9 @@ void TForm1Handlers::Button3Click()
 {
     const std::string input = Text(TComponentId::Edit1), output = Text(TComponentId::Edit2);
     if (Checked(TComponentId::CheckBox1))
-        StandardFile(input, output, PatchServices());
+        StandardFile(input, output, PatchServices(), [this](const std::string& path, bool wrong) {
+            return AskPassword(path, wrong);
+        });
     else
         PatchFile(input, output, PatchServices());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form/FormDescription.h"
+#include "form/Password.h"
 #include "run/PatchServices.h"
 
 // The click handlers of TForm1 and what a drop does, written once for every toolkit. A toolkit's
@@ -18,7 +19,8 @@ public:
     // Chooses the output with SaveDialog1 and puts its full path, with ".pdf" as its extension,
     // into Edit2.
     void Button2Click();
-    // Runs PatchFile on the texts of Edit1 and Edit2; with CheckBox1 ticked, StandardFile.
+    // Runs PatchFile on the texts of Edit1 and Edit2; with CheckBox1 ticked, StandardFile, which
+    // asks for a password with AskPassword where the input needs one.
     void Button3Click();
     // Files dropped on the window over `under` (a component, or none): the first one's path goes
     // into the path box that takes it (TFormDescription::DropTarget).
@@ -44,5 +46,9 @@ protected:
     virtual bool Checked(TComponentId checkBox) const = 0;
     // Shows the dialog modally: the full path confirmed in it, or nothing when cancelled.
     virtual std::optional<std::string> Execute(TDialogId dialog) = 0;
+    // Shows the password box modally for the input `path` (PasswordBoxDescription): the password
+    // confirmed with OK, or nothing when cancelled.
+    virtual std::optional<TPassword> AskPassword(const std::string& path,
+                                                 bool afterWrongPassword) = 0;
     virtual TPatchServices PatchServices() = 0;
 };

@@ -30,7 +30,7 @@ TResult WhileHandlingEvents(const TPatchServices& services, std::function<TResul
 } // namespace
 
 void StandardFile(const std::string& InputPath, const std::string& OutputPath,
-                  const TPatchServices& services)
+                  const TPatchServices& services, const TAskPassword& askPassword)
 {
     if (!NamesExistingFile(InputPath))
         return;
@@ -57,24 +57,48 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
                 return std::move(*made);
             },
     };
-    const TStandardOptions options;
+    TStandardOptions options;
+    // The run's own copy of the password, wiped on every way out.
+    struct TWipedOnExit {
+        TStandardOptions& options;
+        ~TWipedOnExit()
+        {
+            if (options.password)
+                WipeText(*options.password);
+        }
+    } wiped{options};
     TStandardPlan plan;
-    try {
-        plan = WhileHandlingEvents<TStandardPlan>(
-            services, [&] { return StandardRun(input, output, options, quiet, LinkedQpdfWork()); });
-    } catch (const EStandardRefusal& refusal) {
-        // The command line's words are English; the window says why in its own, of the file the
-        // refusal is about (the output for one that did not read back as written).
-        EPatchError told(StandardRefusal(refusal.Kind(), refusal.Failure()->path));
-        told.SetOutputEnd(refusal.OutputEnd());
-        throw told;
+    for (;;) {
+        try {
+            plan = WhileHandlingEvents<TStandardPlan>(services, [&] {
+                return StandardRun(input, output, options, quiet, LinkedQpdfWork());
+            });
+            break;
+        } catch (const EStandardRefusal& refusal) {
+            if (refusal.Kind() == TRefusal::NeedsPassword && askPassword) {
+                const bool wrong = options.password.has_value();
+                if (options.password)
+                    WipeText(*options.password);
+                std::optional<TPassword> answer = askPassword(InputPath, wrong);
+                if (!answer)
+                    return; // cancelled: nothing written, nothing to tell
+                options.password = answer->Text();
+                continue;
+            }
+            // The command line's words are English; the window says why in its own, of the file
+            // the refusal is about (the output for one that did not read back as written).
+            EPatchError told(StandardRefusal(refusal.Kind(), refusal.Failure()->path));
+            told.SetOutputEnd(refusal.OutputEnd());
+            throw told;
+        }
     }
     services.ShowMessage(StandardCompletion(plan.warnings, plan.objects.empty()));
 }
 
 #else
 
-void StandardFile(const std::string&, const std::string&, const TPatchServices&)
+void StandardFile(const std::string&, const std::string&, const TPatchServices&,
+                  const TAskPassword&)
 {
     throw EPatchError(StandardUnavailable);
 }

@@ -45,9 +45,7 @@ std::string StandardRefusal(TRefusal kind, const std::string& path)
     const std::string file = "ファイル " + path;
     switch (kind) {
     case TRefusal::NeedsPassword:
-        return file + " はパスワードがないと開けません。ウィンドウにはパスワードの欄がないので、"
-                      "velmoria-cli --standard --password-file を使ってください。何も書き込んで"
-                      "いません";
+        return file + " はパスワードがないと開けません。何も書き込んでいません";
     case TRefusal::Certified:
         return file + " は変更を一切認めない認証付きの PDF です。何も書き込んでいません";
     case TRefusal::Unwritable:

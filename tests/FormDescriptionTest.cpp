@@ -1,5 +1,6 @@
-// TForm1 as designed, which every toolkit's window is built from, and the rule that fits it to
-// the screen. What each window shows of the description is tested on the windows themselves.
+// TForm1 and the password box as designed, which every toolkit's window is built from, and the
+// rule that fits them to the screen. What each window shows of the description is tested on the
+// windows themselves.
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "form/FormDescription.h"
 #include "form/FormScaling.h"
+#include "form/PasswordBoxDescription.h"
 
 namespace {
 
@@ -39,6 +41,31 @@ TEST(FormDescription, EveryComponentIsFoundByItsIdAndLiesInsideTheWindowWithoutO
     }
     for (TDialogId id : {TDialogId::OpenDialog1, TDialogId::SaveDialog1})
         EXPECT_EQ(form.Dialog(id).id, id);
+}
+
+TEST(PasswordBoxDescription, EveryPartIsFoundByItsIdAndLiesInsideTheBoxWithoutOverlapping)
+{
+    const TPasswordBoxDescription& box = PasswordBoxDescription;
+    int okButtons = 0, cancelButtons = 0, entries = 0;
+    for (const TPasswordPartDescription& part : box.parts) {
+        SCOPED_TRACE(part.name);
+        EXPECT_EQ(&box.Part(part.id), &part);
+        const TBounds& b = part.bounds;
+        EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.left + b.width <= box.clientWidth &&
+                    b.top + b.height <= box.clientHeight);
+        for (const TPasswordPartDescription& other : box.parts) {
+            if (&other != &part) {
+                EXPECT_FALSE(Overlap(b, other.bounds)) << other.name;
+            }
+        }
+        okButtons += part.kind == TPasswordPartKind::OkButton;
+        cancelButtons += part.kind == TPasswordPartKind::CancelButton;
+        entries += part.kind == TPasswordPartKind::Entry;
+    }
+    EXPECT_EQ(okButtons, 1);
+    EXPECT_EQ(cancelButtons, 1);
+    EXPECT_EQ(entries, 1);
+    EXPECT_STRNE(PasswordQuestion(false), PasswordQuestion(true)) << "a wrong password is told";
 }
 
 TEST(FormDescription, TabVisitsButtonsAndBoxesInOrderAndNeverThePicture)

@@ -14,6 +14,7 @@
 #include "tests/qt/BoxCloser.h"
 #include "tests/qt/DialogUser.h"
 #include "tests/qt/DropOn.h"
+#include "tests/qt/PasswordUser.h"
 #include "tests/window/WindowDriver.h"
 #include "window/qt/Unit1.h"
 
@@ -118,6 +119,28 @@ public:
         return boxes;
     }
 
+    void AnswerPasswordBoxesWith(std::vector<std::optional<std::string>> answers) override
+    {
+        std::vector<std::optional<QString>> typed;
+        for (const std::optional<std::string>& answer : answers)
+            typed.push_back(answer ? std::optional(QString::fromStdString(*answer)) : std::nullopt);
+        passwordUser_.SetAnswers(std::move(typed));
+    }
+    std::vector<TPasswordBox> PasswordBoxes() const override
+    {
+        std::vector<TPasswordBox> boxes;
+        for (const TPasswordUser::TSeen& seen : passwordUser_.seen) {
+            TPasswordBox shown{
+                seen.caption.toStdString(), {}, seen.masked, {}, seen.typed.toStdString()};
+            for (const QString& line : seen.lines)
+                shown.lines.push_back(line.toStdString());
+            for (const QString& button : seen.buttons)
+                shown.buttons.push_back(button.toStdString());
+            boxes.push_back(shown);
+        }
+        return boxes;
+    }
+
     void Later(std::function<void()> action) override { QTimer::singleShot(0, action); }
     void Close() override { form_.close(); }
     int RunEventLoop() override { return QApplication::exec(); }
@@ -134,6 +157,7 @@ private:
     TForm1 form_{application_};
     TBoxCloser boxCloser_;
     TDialogUser dialogUser_;
+    TPasswordUser passwordUser_;
 };
 
 } // namespace

@@ -167,6 +167,27 @@ public:
         return boxes;
     }
 
+    void AnswerPasswordBoxesWith(std::vector<std::optional<std::string>> answers) override
+    {
+        user_.passwordAnswers.clear();
+        for (const std::optional<std::string>& answer : answers)
+            user_.passwordAnswers.push_back(answer ? std::optional(WideText(*answer))
+                                                   : std::nullopt);
+    }
+    std::vector<TPasswordBox> PasswordBoxes() const override
+    {
+        std::vector<TPasswordBox> boxes;
+        for (const TWindowsUser::TPasswordBox& seen : user_.passwordBoxes) {
+            TPasswordBox shown{Utf8Text(seen.caption), {}, seen.masked, {}, Utf8Text(seen.typed)};
+            for (const std::wstring& line : seen.lines)
+                shown.lines.push_back(Utf8Text(line));
+            for (const std::wstring& button : seen.buttons)
+                shown.buttons.push_back(Utf8Text(button));
+            boxes.push_back(shown);
+        }
+        return boxes;
+    }
+
     void Later(std::function<void()> action) override { later_.Add(std::move(action)); }
     void Close() override { ::SendMessageW(form_.Handle(), WM_CLOSE, 0, 0); }
     int RunEventLoop() override { return application_.Run(); }

@@ -1,5 +1,7 @@
 #include "tests/win32/WindowsUser.h"
 
+#include <algorithm>
+
 #include <dlgs.h>
 
 namespace {
@@ -118,6 +120,11 @@ void TWindowsUser::Answer(HWND window)
         return;
     }
 
+    for (HWND child : ChildrenOf(window))
+        if (_wcsicmp(ClassOf(child).c_str(), L"Edit") == 0 &&
+            (::GetWindowLongW(child, GWL_STYLE) & ES_PASSWORD) != 0)
+            return AnswerPassword(window, child);
+
     TBox seen;
     seen.caption = TextOf(window);
     HWND first = nullptr;
@@ -139,4 +146,34 @@ void TWindowsUser::Answer(HWND window)
     boxes.push_back(seen);
     ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(first), BN_CLICKED),
                    reinterpret_cast<LPARAM>(first));
+}
+
+void TWindowsUser::AnswerPassword(HWND window, HWND entry)
+{
+    TPasswordBox seen;
+    seen.caption = TextOf(window);
+    seen.masked = true;
+    seen.typed = TextOf(entry);
+    std::vector<HWND> children = ChildrenOf(window); // OK is IDOK, キャンセル IDCANCEL
+    std::ranges::sort(children, {}, [](HWND child) { return ::GetDlgCtrlID(child); });
+    for (HWND child : children) {
+        const std::wstring type = ClassOf(child);
+        if (_wcsicmp(type.c_str(), L"Button") == 0)
+            seen.buttons.push_back(TextOf(child));
+        else if (_wcsicmp(type.c_str(), L"Static") == 0)
+            seen.lines.push_back(TextOf(child));
+    }
+    passwordBoxes.push_back(seen);
+    std::optional<std::wstring> answer;
+    if (!passwordAnswers.empty()) {
+        answer = passwordAnswers.front();
+        passwordAnswers.pop_front();
+    }
+    // Through the box's own message loop, and so through the dialog manager: Enter presses the
+    // default button, Escape cancels.
+    if (answer)
+        ::SetWindowTextW(entry, answer->c_str());
+    const WPARAM key = answer ? VK_RETURN : VK_ESCAPE;
+    ::PostMessageW(entry, WM_KEYDOWN, key, 1);
+    ::PostMessageW(entry, WM_KEYUP, key, static_cast<LPARAM>(1u | (3u << 30)));
 }

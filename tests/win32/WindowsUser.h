@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,18 @@ public:
         bool readOnlyBox = false;        // the read-only check box is shown
         bool sizable = false;
     };
+    struct TPasswordBox {
+        std::wstring caption;
+        std::vector<std::wstring> lines; // its labels' texts, by control identifier
+        bool masked = false;             // the entry is ES_PASSWORD
+        std::vector<std::wstring> buttons;
+        std::wstring typed; // what the entry held when the box came up
+    };
 
     // Boxes are confirmed with their first button; a file dialog gets `path` typed into its name
-    // box and is confirmed, or is cancelled when `path` is empty.
+    // box and is confirmed, or is cancelled when `path` is empty. A password box (a dialog with a
+    // masked entry) gets the next of the password answers typed into its entry and Enter
+    // pressed, or Escape when that answer is nothing or none is left.
     explicit TWindowsUser(std::wstring path = {});
     ~TWindowsUser();
     void SetPath(std::wstring path) { path_ = std::move(path); }
@@ -35,11 +46,14 @@ public:
 
     std::vector<TBox> boxes;
     std::vector<TFileDialog> dialogs;
+    std::deque<std::optional<std::wstring>> passwordAnswers;
+    std::vector<TPasswordBox> passwordBoxes;
 
 private:
     static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
     void Answer(HWND window);
+    void AnswerPassword(HWND window, HWND entry);
 
     std::wstring path_;
     HHOOK hook_;

@@ -16,6 +16,7 @@
 #endif
 
 #include "form/FailureText.h"
+#include "form/PasswordBoxDescription.h"
 #include "form/StandardText.h"
 #include "run/PatchError.h"
 #include "tests/SmallPdf.h"
@@ -297,10 +298,10 @@ TEST_F(WindowBehaviour, CheckBoxIsOffAtStartSpaceTogglesItAndEnterOnItStartsNoth
 }
 
 #ifdef VELMORIA_STANDARD
-std::string DirectionOf(const std::string& path)
+std::string DirectionOf(const std::string& path, const char* password = nullptr)
 {
     QPDF pdf;
-    pdf.processFile(TextOf(PathOf(path)).c_str());
+    pdf.processFile(TextOf(PathOf(path)).c_str(), password);
     return pdf.getRoot().getKey("/ViewerPreferences").getKey("/Direction").unparse();
 }
 #endif
@@ -412,6 +413,7 @@ std::string WithPassword(const std::string& pdf, const std::string& path)
 
 // The standard mode touches an existing output only once its plan is made and read back: a
 // refused input leaves yesterday's finished book as it was, and the box says nothing was written.
+// (A file that needs a password asks for it: see the next test.)
 TEST_F(WindowBehaviour, ARefusedStandardRunLeavesAnExistingOutputAsItWas)
 {
     std::string damaged = SmallPdf("/ViewerPreferences<</FitWindow true>>");
@@ -421,9 +423,6 @@ TEST_F(WindowBehaviour, ARefusedStandardRunLeavesAnExistingOutputAsItWas)
         std::string input;
         std::string box;
     } cases[] = {
-        {"password", WithPassword(SmallPdf(""), dir.Path("password.pdf")),
-         " はパスワードがないと開けません。ウィンドウにはパスワードの欄がないので、"
-         "velmoria-cli --standard --password-file を使ってください。何も書き込んでいません."},
         {"certified",
          SmallPdf("/Perms <</DocMDP <</Reference [<</TransformMethod /DocMDP /TransformParams "
                   "<</P 1>>>>]>>>>"),
@@ -443,6 +442,84 @@ TEST_F(WindowBehaviour, ARefusedStandardRunLeavesAnExistingOutputAsItWas)
         ExpectBox(window->Boxes().size() - 1, "ファイル " + input + c.box, TIcon::Stop);
         EXPECT_EQ(ReadFile(output), book) << "yesterday's book keeps every byte";
     }
+}
+#endif
+
+#ifdef VELMORIA_STANDARD
+// With the check box ticked, a file that needs a password asks for it in the password box, with
+// the entry masked and empty: a wrong one is told and asked again, the right one runs. A cancel,
+// at once or after a wrong password, writes nothing and leaves an existing output as it was, and
+// no box follows it.
+TEST_F(WindowBehaviour, AFileThatNeedsAPasswordAsksForItAndRunsWithTheRightOne)
+{
+    const std::string input = dir.Path("password.pdf");
+    const std::string output = dir.Path("book.pdf");
+    const std::string locked =
+        WithPassword(SmallPdf("/ViewerPreferences<</FitWindow true>>"), input);
+    const std::string book = SmallPdf("/ViewerPreferences <</Direction /R2L>>");
+    const auto asked = [&](bool afterWrongPassword) {
+        const TPasswordBoxDescription& box = PasswordBoxDescription;
+        return TWindowDriver::TPasswordBox{
+            box.caption,
+            {box.Part(TPasswordPart::Label1).caption, input, PasswordQuestion(afterWrongPassword)},
+            true,
+            {box.Part(TPasswordPart::Button1).caption, box.Part(TPasswordPart::Button2).caption},
+            ""};
+    };
+    const auto expectAsked = [&](std::size_t from, const std::vector<bool>& afterWrong) {
+        const std::vector<TWindowDriver::TPasswordBox> boxes = window->PasswordBoxes();
+        ASSERT_EQ(boxes.size(), from + afterWrong.size());
+        for (std::size_t i = 0; i < afterWrong.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TWindowDriver::TPasswordBox& shown = boxes[from + i];
+            const TWindowDriver::TPasswordBox expected = asked(afterWrong[i]);
+            EXPECT_EQ(shown.caption, expected.caption);
+            EXPECT_EQ(shown.lines, expected.lines);
+            EXPECT_TRUE(shown.masked);
+            EXPECT_EQ(shown.buttons, expected.buttons);
+            EXPECT_EQ(shown.typed, "") << "no earlier password is shown again";
+        }
+    };
+    SetPaths(input, output);
+    window->SetChecked(CheckBox1, true);
+
+    const struct {
+        const char* name;
+        std::vector<std::optional<std::string>> answers;
+        bool outputExists;
+        std::vector<bool> afterWrong;
+    } cancels[] = {
+        {"cancelled", {std::nullopt}, true, {false}},
+        {"cancelled after a wrong one", {"sec", std::nullopt}, true, {false, true}},
+        {"cancelled with no output", {std::nullopt}, false, {false}},
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.name);
+        fs::remove(PathOf(output));
+        if (c.outputExists)
+            WriteFile(output, book);
+        const std::size_t before = window->PasswordBoxes().size();
+        window->AnswerPasswordBoxesWith(c.answers);
+        window->Click(Button3);
+        expectAsked(before, c.afterWrong);
+        EXPECT_TRUE(window->Boxes().empty()) << "a cancel is not told";
+        if (c.outputExists)
+            EXPECT_EQ(ReadFile(output), book) << "yesterday's book keeps every byte";
+        else
+            EXPECT_FALSE(fs::exists(PathOf(output)));
+    }
+
+    WriteFile(output, book);
+    const std::size_t before = window->PasswordBoxes().size();
+    window->AnswerPasswordBoxesWith({"sec re", "sec ret"});
+    window->Click(Button3);
+    expectAsked(before, {false, true});
+    ASSERT_EQ(window->Boxes().size(), 1u);
+    ExpectBox(0, Completed, TIcon::None);
+    const std::string written = ReadFile(output);
+    EXPECT_EQ(written.substr(0, locked.size()), locked) << "the input, then a revision";
+    EXPECT_EQ(DirectionOf(output, "sec ret"), "/R2L");
+    EXPECT_EQ(ReadFile(input), locked);
 }
 #endif
 

@@ -14,7 +14,8 @@
 // platform, Win32 on Wine's null driver. Texts and paths are UTF-8.
 //
 // A stand-in user sits in front of the program from the start: it answers every message box
-// with its first button and every file dialog as told, and notes what each one showed.
+// with its first button, every file dialog and every password box as told, and notes what each
+// one showed.
 class TWindowDriver {
 public:
     enum class TIcon { None, Stop, Other };
@@ -25,6 +26,13 @@ public:
         std::vector<std::string> buttons;
     };
     enum class TKey { Tab, Return, KeypadEnter, Space };
+    struct TPasswordBox {
+        std::string caption;
+        std::vector<std::string> lines; // its labels' texts, from the top
+        bool masked = false;            // the entry shows no character typed
+        std::vector<std::string> buttons;
+        std::string typed; // what the entry held when the box came up
+    };
 
     virtual ~TWindowDriver() = default;
 
@@ -61,6 +69,12 @@ public:
     virtual std::vector<std::string> DialogNames() const = 0;
     // The message boxes that came up, in order.
     virtual std::vector<TBox> Boxes() const = 0;
+    // The password boxes from now on get these answers, one a box in turn: a password typed
+    // into the entry and OK pressed, or, for nothing, キャンセル pressed. With no answer left a
+    // box is cancelled (as from the start).
+    virtual void AnswerPasswordBoxesWith(std::vector<std::optional<std::string>> answers) = 0;
+    // The password boxes that came up, in order.
+    virtual std::vector<TPasswordBox> PasswordBoxes() const = 0;
 
     // Runs `action` from the event loop, the next time events are handled (inside a run, at its
     // first block).

@@ -19,6 +19,7 @@
 #include "app/JpegPicture.h"
 #include "app/qt/Application.h"
 #include "app/qt/FileDialog.h"
+#include "app/qt/PasswordBox.h"
 
 namespace {
 
@@ -168,6 +169,15 @@ std::optional<std::string> TForm1::Execute(TDialogId dialog)
     if (!chosen.Execute())
         return std::nullopt;
     return chosen.FileName().toStdString();
+}
+
+// A box of its own each time: what the toolkit kept of the entry goes with it.
+std::optional<TPassword> TForm1::AskPassword(const std::string& path, bool afterWrongPassword)
+{
+    if (Application.Terminated()) // nobody is there to answer
+        return std::nullopt;
+    TPasswordBox box(this, scaling_);
+    return box.Ask(path, afterWrongPassword);
 }
 
 TPatchServices TForm1::PatchServices() { return Application.PatchServices(); }

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "app/win32/Application.h"
+#include "app/win32/PasswordBox.h"
 #include "app/win32/WicPicture.h"
 #include "files/WideText.h"
 #include "window/win32/PictureControl.h"
@@ -333,6 +334,14 @@ std::optional<std::string> TForm1::Execute(TDialogId dialog)
     if (!chosen.Execute(window_))
         return std::nullopt;
     return chosen.FileName();
+}
+
+std::optional<TPassword> TForm1::AskPassword(const std::string& path, bool afterWrongPassword)
+{
+    if (Application.Terminated()) // nobody is there to answer
+        return std::nullopt;
+    return ::AskPassword(Application.Instance(), window_, font_.get(), scaling_, path,
+                         afterWrongPassword);
 }
 
 TPatchServices TForm1::PatchServices() { return Application.PatchServices(); }

@@ -55,6 +55,7 @@ protected:
     void SetText(TComponentId edit, const std::string& text) override;
     bool Checked(TComponentId checkBox) const override;
     std::optional<std::string> Execute(TDialogId dialog) override;
+    std::optional<TPassword> AskPassword(const std::string& path, bool afterWrongPassword) override;
     TPatchServices PatchServices() override;
 
 private:

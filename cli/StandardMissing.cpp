@@ -8,3 +8,5 @@ std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions&)
     return NewUnavailableMode(Translate("--standard is not available in this build: it needs "
                                         "libqpdf, which this build was made without"));
 }
+
+bool AlreadyMarked(TExclusiveFile&) { return false; }

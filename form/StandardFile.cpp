@@ -69,7 +69,8 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
         told.SetOutputEnd(refusal.OutputEnd());
         throw told;
     }
-    services.ShowMessage(StandardCompletion(plan.warnings, InputPath, plan.objects.empty()));
+    services.ShowMessage(
+        StandardCompletion(plan.warnings, InputPath, plan.objects.empty(), plan.insertionUndone));
 }
 
 #else

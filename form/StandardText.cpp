@@ -29,9 +29,13 @@ const char* const StandardUnavailable =
     "してください";
 
 std::string StandardCompletion(const std::vector<std::string>& warnings, const std::string& path,
-                               bool identicalCopy)
+                               bool identicalCopy, bool insertionUndone)
 {
     std::string text = PatchText::Completed;
+    if (insertionUndone)
+        text +=
+            "\n入力は /PageDirection/R2L を書き足した出力でした。書き足す前の元のファイルに改訂を"
+            "追加しました。";
     // One by one: GCC 12's -Wrestrict sees an overlap in "\n" + WarningText(...) in a Release
     // build of the Windows programs.
     for (const std::string& warning : warnings) {

@@ -10,9 +10,10 @@
 
 // The completion notice for the input `path`: 「完了しました。」, then each warning on a line of
 // its own, and for an input that already read right to left, a line saying that the output is an
-// identical copy.
+// identical copy; for an input that was an output of the insertion, a line saying that the output
+// holds its original, then the revision.
 std::string StandardCompletion(const std::vector<std::string>& warnings, const std::string& path,
-                               bool identicalCopy);
+                               bool identicalCopy, bool insertionUndone = false);
 
 // A refusal of the input `path` (a file needing a password, certified to allow no change, damaged,
 // or otherwise unreadable as a PDF, or one this tool could not make a revision for). Nothing was

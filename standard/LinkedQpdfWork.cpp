@@ -2,6 +2,7 @@
 
 #include "standard/ObjectText.h"
 #include "standard/PlanCheck.h"
+#include "standard/UnmarkedSource.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ public:
     std::unique_ptr<TDigest> NewDigest() const override
     {
         return std::make_unique<TPiecewiseDigest>();
+    }
+    bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
+                                    const std::vector<std::int64_t>& places) const override
+    {
+        return ::OpensWithoutReconstruction(file, size, places);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "standard/Digest.h"
 #include "standard/StandardOptions.h"
@@ -25,6 +26,10 @@ public:
                        const TStandardPlan& plan, TExclusiveFile& output,
                        std::int64_t revisionSize) const = 0;
     virtual std::unique_ptr<TDigest> NewDigest() const = 0;
+    // True when libqpdf opens the first `size` bytes of `file` less the 18 bytes at each of
+    // `places` (none: the file as it is) with no reconstruction (see InsertionMarks.h).
+    virtual bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
+                                            const std::vector<std::int64_t>& places) const = 0;
 
 protected:
     ~TQpdfWork() = default;

@@ -31,6 +31,9 @@ struct TStandardPlan {
     // What the user should know about the result, each with %s where the file's name goes (see
     // ReasonWithName).
     std::vector<std::string> warnings;
+    // The input was an output of the insertion (InsertionOriginal.h): the output holds the
+    // original's bytes, without the insertion, then the revision.
+    bool insertionUndone = false;
 };
 
 // The warning that a file already had warnings of libqpdf, about objects the update leaves alone.

@@ -29,8 +29,14 @@ public:
     TRefusal Kind() const { return kind_; }
     const std::string& Reason() const { return Failure()->reason; }
 
+    // True when libqpdf had to reconstruct the file's cross-reference as it opened it: the file
+    // may then be an output of the insertion, whose original can be had back (InsertionMarks.h).
+    bool Reconstructed() const { return reconstructed_; }
+    void SetReconstructed() { reconstructed_ = true; }
+
 private:
     TRefusal kind_;
+    bool reconstructed_ = false;
 };
 
 // libqpdf's text of a failure or warning as a part of a reason: where it begins with the file's

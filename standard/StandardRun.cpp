@@ -1,7 +1,10 @@
 #include "standard/StandardRun.h"
 
 #include "patch/PatchError.h"
+#include "standard/InsertionMarks.h"
+#include "standard/InsertionOriginal.h"
 #include "standard/StandardCopy.h"
+#include "standard/StandardRefusal.h"
 
 namespace {
 
@@ -25,11 +28,10 @@ private:
     const TPatchServices& services_;
 };
 
-} // namespace
-
-TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
-                          const TStandardOptions& options, const TPatchServices& services,
-                          const TQpdfWork& work)
+// The run on `input` as it is.
+TStandardPlan RunAsItIs(TExclusiveFile& input, const TStandardOutput& output,
+                        const TStandardOptions& options, const TPatchServices& services,
+                        const TQpdfWork& work)
 {
     if (WorthPlanningBeside(input)) {
         if (std::optional<TExclusiveFile> made = output.CreateNew())
@@ -44,5 +46,50 @@ TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
     StopIfInterrupted(); // a request that came while libqpdf was busy
     TExclusiveFile out = output.Create();
     StandardCopyAndClose(input, out, plan, services, work);
+    return plan;
+}
+
+} // namespace
+
+TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
+                          const TStandardOptions& options, const TPatchServices& services,
+                          const TQpdfWork& work)
+{
+    std::vector<std::int64_t> marks;
+    try {
+        return RunAsItIs(input, output, options, services, work);
+    } catch (const EStandardRefusal& refusal) {
+        const TFileResult<std::int64_t> size = input.Size();
+        if (!refusal.Reconstructed() || !size)
+            throw;
+        std::optional<std::vector<std::int64_t>> found = InsertionOutputMarks(input, *size, work);
+        if (!found)
+            throw;
+        marks = std::move(*found);
+    }
+    // An output of the insertion: the run goes on with its original, copied aside, as the input.
+    TTemporaryFile original;
+    const TFileResult<std::int64_t> size = input.Size();
+    if (!size)
+        Fail(size.Failure());
+    // At offsets, so that the run reads it from its start.
+    std::int64_t at = 0;
+    CopyWithoutMarks(input, *size, marks, [&](const char* data, std::size_t length) {
+        if (TFileResult<void> written = original.File().WriteAt(at, data, length); !written)
+            Fail(written.Failure());
+        at += static_cast<std::int64_t>(length);
+    });
+    TStandardPlan plan;
+    try {
+        plan = RunAsItIs(original.File(), output, options, services, work);
+    } catch (const EStandardRefusal& refusal) {
+        if (refusal.Failure()->path != original.File().Name())
+            throw;
+        // Told of the input, whose original it is.
+        EStandardRefusal told(refusal.Kind(), input.Name(), refusal.Reason());
+        told.SetOutputEnd(refusal.OutputEnd());
+        throw told;
+    }
+    plan.insertionUndone = true;
     return plan;
 }

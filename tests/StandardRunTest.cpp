@@ -34,6 +34,11 @@ public:
         Refuse(input);
     }
     std::unique_ptr<TDigest> NewDigest() const override { return LinkedQpdfWork().NewDigest(); }
+    bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
+                                    const std::vector<std::int64_t>& places) const override
+    {
+        return LinkedQpdfWork().OpensWithoutReconstruction(file, size, places);
+    }
 
 private:
     [[noreturn]] static void Refuse(const TExclusiveFile& input)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "files/ExclusiveFile.h"
+#include "standard/QpdfWork.h"
+
+// The places of the insertion's marks in `input` (its first `size` bytes), when it is an output
+// of the insertion: every inline viewer-preferences opening is followed by "/PageDirection/R2L",
+// and without those 18 bytes each the file opens in libqpdf with no reconstruction. Asked only
+// of a file that libqpdf had to reconstruct as it is (so a file that another program wrote with
+// that entry, which opens cleanly, is never taken for one): the look costs a pass over the file.
+// Failures of the file raise EPatchError.
+std::optional<std::vector<std::int64_t>> InsertionOutputMarks(TExclusiveFile& input,
+                                                              std::int64_t size,
+                                                              const TQpdfWork& work);
+
+// True when `input` (a file) is an output of the insertion, as InsertionOutputMarks tells, of a
+// file that libqpdf has to reconstruct. A file whose startxref leads to a cross-reference, as in
+// nearly every file that the insertion has not shifted, is told apart by a few hundred bytes of
+// its end, without libqpdf or a pass over it.
+bool IsInsertionOutput(TExclusiveFile& input, const TQpdfWork& work);
+
+// A file of its own in the system's folder for temporary files, held while the object lives and
+// then emptied and removed: where the original of an insertion output is put for a run that needs
+// a file to read. Raises EPatchError when none can be made.
+class TTemporaryFile {
+public:
+    TTemporaryFile();
+    ~TTemporaryFile();
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    TExclusiveFile& File() { return file_; }
+
+private:
+    static TExclusiveFile Create();
+    TExclusiveFile file_;
+};

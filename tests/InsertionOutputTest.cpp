@@ -1,0 +1,132 @@
+// The insertion's own outputs, told by their bytes and libqpdf: --standard carries them over to
+// the standard entry on their original, and the insertion warns when it marks one again.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include "tests/RunProgram.h"
+#include "tests/SmallPdf.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+const std::string Cli =
+    std::getenv("VELMORIA_TEST_CLI") ? std::getenv("VELMORIA_TEST_CLI") : VELMORIA_CLI;
+const std::string Qpdf = VELMORIA_QPDF;
+
+const std::string Inline = "/ViewerPreferences<</FitWindow true>>";
+
+// The /Direction that libqpdf reads in `path`, "" for none; whether it had to warn on the way.
+std::string DirectionOf(const std::string& path, bool& warned)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str());
+    QPDFObjectHandle preferences = pdf.getRoot().getKey("/ViewerPreferences");
+    const std::string direction =
+        preferences.isDictionary() && preferences.hasKey("/Direction")
+            ? preferences.getKey("/Direction").unparse()
+            : "";
+    warned = pdf.anyWarnings();
+    return direction;
+}
+
+class InsertionOutputTest : public testing::Test {
+protected:
+    TTempDir dir;
+    std::string Path(const std::string& name) const { return dir.Path(name); }
+
+    // The fixtures: an original with an inline dictionary (two, when `twice`), and what the
+    // tool's two modes make of it.
+    void SetUp() override
+    {
+        WriteFile(Path("original.pdf"), SmallPdf(Inline));
+        ASSERT_EQ(RunProgram({Cli, Path("original.pdf"), Path("insertion.pdf")}).status, 0);
+        ASSERT_EQ(RunProgram({Cli, "--standard", Path("original.pdf"), Path("standard.pdf")}).status,
+                  0);
+        // Another program's file with the insertion's entry, which opens cleanly as it is.
+        WriteFile(Path("other.pdf"), SmallPdf("/ViewerPreferences<</PageDirection/R2L>>"));
+        // A file that libqpdf has to reconstruct, but not the insertion's output: a wrong
+        // startxref.
+        std::string damaged = SmallPdf(Inline);
+        damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
+        WriteFile(Path("damaged.pdf"), damaged);
+        // Marked twice: stripping once leaves a file that libqpdf still reconstructs.
+        ASSERT_EQ(RunProgram({Cli, Path("insertion.pdf"), Path("twice.pdf")}).status, 0);
+    }
+};
+
+TEST_F(InsertionOutputTest, StandardModeCarriesAnInsertionOutputOverToItsOriginal)
+{
+    const struct {
+        const char* file;
+        int status;
+        const char* line;     // a part of what standard error says
+        const char* prefixOf; // the file the output starts with, or none when refused
+    } cases[] = {
+        {"insertion", 0, "insertion.pdf is an output of the insertion: ", "original"},
+        {"original", 0, "appended a revision: /Direction /R2L", "original"},
+        {"standard", 0, "already says all that was asked", "standard"},
+        {"other", 0, "appended a revision: /Direction /R2L", "other"},
+        {"damaged", 1, "damaged (libqpdf had to repair it)", nullptr},
+        {"twice", 1, "damaged (libqpdf had to repair it)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string in = Path(std::string(c.file) + ".pdf"), out = Path("out.pdf");
+        std::filesystem::remove(out);
+        const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("is an output of the insertion") != std::string::npos,
+                  std::string(c.file) == "insertion")
+            << result.err;
+        if (c.prefixOf == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        const std::string prefix = ReadFile(Path(std::string(c.prefixOf) + ".pdf"));
+        const std::string output = ReadFile(out);
+        EXPECT_EQ(output.substr(0, prefix.size()), prefix);
+        bool warned = true;
+        EXPECT_EQ(DirectionOf(out, warned), "/R2L");
+        EXPECT_FALSE(warned);
+        const TProgramResult check = RunProgram({Qpdf, "--check", out});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+    }
+    // The same with -q: the line is told all the same, since the output does not start with the
+    // input's bytes; and an existing output is replaced only once the plan is read back.
+    WriteFile(Path("out.pdf"), "kept");
+    const TProgramResult quiet =
+        RunProgram({Cli, "--standard", "-q", Path("insertion.pdf"), Path("out.pdf")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_NE(quiet.err.find("is an output of the insertion"), std::string::npos) << quiet.err;
+    EXPECT_EQ(ReadFile(Path("out.pdf")).substr(0, 9), "%PDF-1.7\n");
+}
+
+TEST_F(InsertionOutputTest, TheInsertionWarnsWhenItMarksItsOwnOutputAgain)
+{
+    for (const char* file : {"insertion", "original", "other", "damaged", "standard"}) {
+        SCOPED_TRACE(file);
+        const TProgramResult result =
+            RunProgram({Cli, Path(std::string(file) + ".pdf"), Path("again.pdf")});
+        EXPECT_EQ(result.status, 0) << result.err;
+        const bool warned = result.err.find("was already marked") != std::string::npos;
+        EXPECT_EQ(warned, std::string(file) == "insertion") << result.err;
+        if (warned) {
+            EXPECT_NE(result.err.find("the insertion was made again (1 insertion)"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_NE(ReadFile(Path("again.pdf"))
+                          .find("ViewerPreferences<</PageDirection/R2L/PageDirection/R2L"),
+                      std::string::npos);
+        }
+    }
+}
+
+} // namespace

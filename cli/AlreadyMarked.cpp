@@ -16,7 +16,7 @@ bool AlreadyMarked(TExclusiveFile& in)
         throw;
     } catch (const EPatchError& failure) {
         if (failure.Failure() != nullptr)
-            throw; // the file's own, told as the run's
+            throw;    // the file's own, told as the run's
         return false; // libqpdf could not be loaded: the look is left out
     }
 }

@@ -37,6 +37,21 @@ std::string StandardProblem(const TCliOptions& options)
     return "";
 }
 
+// --show FILE...: what it cannot be combined with, or the options.
+TParsedOptions ShowProblem(TCliOptions options, bool otherMode)
+{
+    options.mode = TCliOptions::TMode::Show;
+    if (otherMode || options.standard || !options.layout.empty())
+        return Problem(Translate("--show writes nothing and appends nothing: it takes no "
+                                 "--count, -o, --standard or --layout"));
+    if (options.files.empty())
+        return Problem(Translate("expected one or more files"));
+    if (std::find(options.files.begin(), options.files.end(), "-") != options.files.end())
+        return Problem(Translate(
+            "--show reads its input out of order, so it needs a file, not standard input"));
+    return {options, {}};
+}
+
 } // namespace
 
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
@@ -52,7 +67,7 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             return {options, {}};
         }
     }
-    bool count = false, batch = false, optionsEnded = false;
+    bool count = false, batch = false, show = false, optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -66,6 +81,10 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             count = true;
         } else if (arg == "--standard") {
             options.standard = true;
+        } else if (arg == "--show") {
+            show = true;
+        } else if (arg == "--json") {
+            options.json = true;
         } else if (arg == "--layout" || arg == "--password-file") {
             if (++i == arguments.size())
                 return Problem(Fill(Translate("option '%s' needs a value"), {arg}));
@@ -87,6 +106,10 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
         }
     }
 
+    if (options.json && !show)
+        return Problem(Translate("--json goes with --show"));
+    if (show)
+        return ShowProblem(options, count || batch);
     if (count && batch)
         return Problem(Translate("--count writes nothing, so it takes no output folder"));
     if (count || batch) {

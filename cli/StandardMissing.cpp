@@ -1,7 +1,9 @@
 // --standard in a build made without libqpdf: the mode says that it is missing.
 
 #include "cli/CliMode.h"
+#include "cli/FailureLine.h"
 #include "cli/Messages.h"
+#include "cli/ShowFiles.h"
 
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions&)
 {
@@ -10,3 +12,9 @@ std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions&)
 }
 
 bool AlreadyMarked(TExclusiveFile&) { return false; }
+
+int ShowFiles(const TCliOptions&)
+{
+    PrintLine(Translate("--show is not available in this build: it needs libqpdf"));
+    return 2;
+}

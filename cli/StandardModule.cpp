@@ -72,6 +72,11 @@ public:
     {
         return Loaded().OpensWithoutReconstruction(file, size, places);
     }
+    TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::optional<std::string>& password) const override
+    {
+        return Loaded().Says(input, size, password);
+    }
 
 private:
     // Raises EPatchError when the module cannot be loaded (libqpdf missing, say).

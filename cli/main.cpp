@@ -19,6 +19,7 @@
 #include "cli/Options.h"
 #include "cli/QuickStop.h"
 #include "cli/QuotedName.h"
+#include "cli/ShowFiles.h"
 #include "cli/StdioStreams.h"
 #include "files/Interruption.h"
 #include "files/PathText.h"
@@ -215,6 +216,8 @@ int Run(const TCliOptions& options)
     case TCliOptions::TMode::Version:
         PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
         return Success;
+    case TCliOptions::TMode::Show:
+        return ShowFiles(options);
     default:
         break;
     }

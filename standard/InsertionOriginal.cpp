@@ -9,9 +9,8 @@
 #include "patch/PatchError.h"
 #include "standard/InsertionMarks.h"
 
-std::optional<std::vector<std::int64_t>> InsertionOutputMarks(TExclusiveFile& input,
-                                                              std::int64_t size,
-                                                              const TQpdfWork& work)
+std::optional<std::vector<std::int64_t>>
+InsertionOutputMarks(TExclusiveFile& input, std::int64_t size, const TQpdfWork& work)
 {
     TInsertionMarks marks = FindInsertionMarks(input, size);
     if (!marks.everyOpeningMarked || !work.OpensWithoutReconstruction(input, size, marks.places))

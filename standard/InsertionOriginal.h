@@ -13,9 +13,8 @@
 // of a file that libqpdf had to reconstruct as it is (so a file that another program wrote with
 // that entry, which opens cleanly, is never taken for one): the look costs a pass over the file.
 // Failures of the file raise EPatchError.
-std::optional<std::vector<std::int64_t>> InsertionOutputMarks(TExclusiveFile& input,
-                                                              std::int64_t size,
-                                                              const TQpdfWork& work);
+std::optional<std::vector<std::int64_t>>
+InsertionOutputMarks(TExclusiveFile& input, std::int64_t size, const TQpdfWork& work);
 
 // True when `input` (a file) is an output of the insertion, as InsertionOutputMarks tells, of a
 // file that libqpdf has to reconstruct. A file whose startxref leads to a cross-reference, as in

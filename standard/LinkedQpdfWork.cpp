@@ -31,6 +31,11 @@ public:
     {
         return ::OpensWithoutReconstruction(file, size, places);
     }
+    TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::optional<std::string>& password) const override
+    {
+        return ReadFileSays(input, size, password);
+    }
 };
 
 } // namespace

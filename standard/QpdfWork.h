@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "standard/Digest.h"
+#include "standard/FileSays.h"
 #include "standard/StandardOptions.h"
 #include "standard/StandardPlan.h"
 
@@ -30,6 +33,9 @@ public:
     // `places` (none: the file as it is) with no reconstruction (see InsertionMarks.h).
     virtual bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
                                             const std::vector<std::int64_t>& places) const = 0;
+    // What the file says of its reading order (ReadFileSays).
+    virtual TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                           const std::optional<std::string>& password) const = 0;
 
 protected:
     ~TQpdfWork() = default;

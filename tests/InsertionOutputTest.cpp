@@ -28,10 +28,9 @@ std::string DirectionOf(const std::string& path, bool& warned)
     pdf.setSuppressWarnings(true);
     pdf.processFile(path.c_str());
     QPDFObjectHandle preferences = pdf.getRoot().getKey("/ViewerPreferences");
-    const std::string direction =
-        preferences.isDictionary() && preferences.hasKey("/Direction")
-            ? preferences.getKey("/Direction").unparse()
-            : "";
+    const std::string direction = preferences.isDictionary() && preferences.hasKey("/Direction")
+                                      ? preferences.getKey("/Direction").unparse()
+                                      : "";
     warned = pdf.anyWarnings();
     return direction;
 }
@@ -47,8 +46,8 @@ protected:
     {
         WriteFile(Path("original.pdf"), SmallPdf(Inline));
         ASSERT_EQ(RunProgram({Cli, Path("original.pdf"), Path("insertion.pdf")}).status, 0);
-        ASSERT_EQ(RunProgram({Cli, "--standard", Path("original.pdf"), Path("standard.pdf")}).status,
-                  0);
+        ASSERT_EQ(
+            RunProgram({Cli, "--standard", Path("original.pdf"), Path("standard.pdf")}).status, 0);
         // Another program's file with the insertion's entry, which opens cleanly as it is.
         WriteFile(Path("other.pdf"), SmallPdf("/ViewerPreferences<</PageDirection/R2L>>"));
         // A file that libqpdf has to reconstruct, but not the insertion's output: a wrong

@@ -39,6 +39,11 @@ public:
     {
         return LinkedQpdfWork().OpensWithoutReconstruction(file, size, places);
     }
+    TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::optional<std::string>& password) const override
+    {
+        return LinkedQpdfWork().Says(input, size, password);
+    }
 
 private:
     [[noreturn]] static void Refuse(const TExclusiveFile& input)

@@ -57,5 +57,8 @@ bool AlreadyMarked(TExclusiveFile& in);
 // --standard with `work` doing what needs libqpdf (cli/StandardMode.cpp).
 std::unique_ptr<TCliMode> NewStandardMode(const TCliOptions& options, const TQpdfWork& work);
 
+// --restore (cli/RestoreMode.cpp, or StandardMissing.cpp, which says that it is missing).
+std::unique_ptr<TCliMode> MakeRestoreMode(const TCliOptions& options);
+
 // A mode that is not available: it prints `line` and ends the program with status 2.
 std::unique_ptr<TCliMode> NewUnavailableMode(std::string line);

@@ -43,7 +43,7 @@ TParsedOptions ShowProblem(TCliOptions options, bool otherMode)
     options.mode = TCliOptions::TMode::Show;
     if (otherMode || options.standard || !options.layout.empty())
         return Problem(Translate("--show writes nothing and appends nothing: it takes no "
-                                 "--count, -o, --standard or --layout"));
+                                 "--count, -o, --restore, --standard or --layout"));
     if (options.files.empty())
         return Problem(Translate("expected one or more files"));
     if (std::find(options.files.begin(), options.files.end(), "-") != options.files.end())
@@ -85,6 +85,8 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             show = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--restore") {
+            options.restore = true;
         } else if (arg == "--layout" || arg == "--password-file") {
             if (++i == arguments.size())
                 return Problem(Fill(Translate("option '%s' needs a value"), {arg}));
@@ -109,7 +111,9 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
     if (options.json && !show)
         return Problem(Translate("--json goes with --show"));
     if (show)
-        return ShowProblem(options, count || batch);
+        return ShowProblem(options, count || batch || options.restore);
+    if (options.restore && (count || options.standard || !options.layout.empty()))
+        return Problem(Translate("--restore takes no --count, --standard or --layout"));
     if (count && batch)
         return Problem(Translate("--count writes nothing, so it takes no output folder"));
     if (count || batch) {
@@ -125,6 +129,12 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
         }
     } else if (options.files.size() != 2) {
         return Problem(Translate("expected an input and an output file"));
+    }
+    if (options.restore) {
+        if (options.files[0] == "-") // a batch's is refused above
+            return Problem(Translate(
+                "--restore reads its input out of order, so it needs a file, not standard input"));
+        return {options, {}};
     }
     if (const std::string problem = StandardProblem(options); !problem.empty())
         return Problem(problem);

@@ -49,8 +49,7 @@ std::string ProblemText(const TFileSays& says, const std::string& name)
     case TReadProblem::Reconstructed:
         return Translate("it is damaged: libqpdf had to reconstruct its cross-reference");
     case TReadProblem::Unreadable:
-        return Fill(Translate("libqpdf cannot read it: %s"),
-                    {ReasonWithName(says.reason, name)});
+        return Fill(Translate("libqpdf cannot read it: %s"), {ReasonWithName(says.reason, name)});
     }
     return {};
 }
@@ -103,16 +102,15 @@ std::string TextLine(const std::string& file, const TShown& shown)
         return line + shown.error + "\n";
     if (CatalogRead(shown.says)) {
         line += shown.says.direction ? "/Direction /" + *shown.says.direction
-                                 : std::string(Translate("no /Direction"));
+                                     : std::string(Translate("no /Direction"));
         line += "; ";
         line += shown.says.layout ? "/PageLayout /" + *shown.says.layout
                                   : std::string(Translate("no /PageLayout"));
         line += "; ";
     }
     line += Fill(TranslatePlural("%s inline /PageDirection entry",
-                                        "%s inline /PageDirection entries",
-                                        shown.pageDirectionEntries),
-                        {std::to_string(shown.pageDirectionEntries)});
+                                 "%s inline /PageDirection entries", shown.pageDirectionEntries),
+                 {std::to_string(shown.pageDirectionEntries)});
     if (shown.insertionOutput)
         line += "; " + std::string(Translate("an output of the insertion (--restore gives its "
                                              "original back)"));

@@ -18,3 +18,9 @@ int ShowFiles(const TCliOptions&)
     PrintLine(Translate("--show is not available in this build: it needs libqpdf"));
     return 2;
 }
+
+std::unique_ptr<TCliMode> MakeRestoreMode(const TCliOptions&)
+{
+    return NewUnavailableMode(
+        Translate("--restore is not available in this build: it needs libqpdf"));
+}

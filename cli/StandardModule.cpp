@@ -72,6 +72,12 @@ public:
     {
         return Loaded().OpensWithoutReconstruction(file, size, places);
     }
+    std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const override
+    {
+        return Loaded().AppendedRevisionStart(input, size, password);
+    }
     TFileSays Says(TExclusiveFile& input, std::int64_t size,
                    const std::optional<std::string>& password) const override
     {

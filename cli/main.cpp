@@ -221,8 +221,9 @@ int Run(const TCliOptions& options)
     default:
         break;
     }
-    const std::unique_ptr<TCliMode> mode =
-        options.standard ? MakeStandardMode(options) : MakeInsertionMode(options);
+    const std::unique_ptr<TCliMode> mode = options.restore    ? MakeRestoreMode(options)
+                                           : options.standard ? MakeStandardMode(options)
+                                                              : MakeInsertionMode(options);
     if (const int status = mode->Prepare(); status != Success)
         return status;
     TFileRunner runner(*mode, options.quiet);

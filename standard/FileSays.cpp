@@ -43,8 +43,8 @@ TFileSays ReadFileSays(TExclusiveFile& input, std::int64_t size,
         says.reason = LibraryReason(failure.what(), input.Name());
     } catch (const QPDFExc& failure) {
         says.problem = failure.getErrorCode() != qpdf_e_password ? TReadProblem::Unreadable
-                       : password                               ? TReadProblem::WrongPassword
-                                                                : TReadProblem::NeedsPassword;
+                       : password                                ? TReadProblem::WrongPassword
+                                                                 : TReadProblem::NeedsPassword;
         says.reason = LibraryReason(failure.what(), input.Name());
     } catch (const std::exception& failure) {
         says.problem = TReadProblem::Unreadable;

@@ -1,5 +1,6 @@
 #include "standard/LinkedQpdfWork.h"
 
+#include "standard/AppendedRevision.h"
 #include "standard/ObjectText.h"
 #include "standard/PlanCheck.h"
 #include "standard/UnmarkedSource.h"
@@ -30,6 +31,12 @@ public:
                                     const std::vector<std::int64_t>& places) const override
     {
         return ::OpensWithoutReconstruction(file, size, places);
+    }
+    std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const override
+    {
+        return ::AppendedRevisionStart(input, size, password);
     }
     TFileSays Says(TExclusiveFile& input, std::int64_t size,
                    const std::optional<std::string>& password) const override

@@ -33,6 +33,10 @@ public:
     // `places` (none: the file as it is) with no reconstruction (see InsertionMarks.h).
     virtual bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
                                             const std::vector<std::int64_t>& places) const = 0;
+    // Where the standard mode's revision at the end of the file begins (AppendedRevision.h).
+    virtual std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const = 0;
     // What the file says of its reading order (ReadFileSays).
     virtual TFileSays Says(TExclusiveFile& input, std::int64_t size,
                            const std::optional<std::string>& password) const = 0;

@@ -1,5 +1,6 @@
-// The insertion's own outputs, told by their bytes and libqpdf: --standard carries them over to
-// the standard entry on their original, and the insertion warns when it marks one again.
+// The tool's own outputs, told by their bytes and libqpdf: --standard carries an output of the
+// insertion over to the standard entry on its original, the insertion warns when it marks one
+// again, and --restore gives the original of either mode's output back.
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,87 @@ TEST_F(InsertionOutputTest, TheInsertionWarnsWhenItMarksItsOwnOutputAgain)
                           .find("ViewerPreferences<</PageDirection/R2L/PageDirection/R2L"),
                       std::string::npos);
         }
+    }
+}
+
+TEST_F(InsertionOutputTest, RestoreGivesTheOriginalOfEitherModesOutputBack)
+{
+    // The standard mode's output of an insertion output, of a file with object streams (a
+    // cross-reference stream) with a layout, and of one that needs a password.
+    ASSERT_EQ(RunProgram({Cli, "--standard", Path("insertion.pdf"), Path("converted.pdf")}).status,
+              0);
+    const TProgramResult streams =
+        RunProgram({Qpdf, "--object-streams=generate", Path("original.pdf"), Path("streams.pdf")});
+    ASSERT_EQ(streams.status, 0) << streams.err;
+    ASSERT_EQ(RunProgram({Cli, "--standard", "--layout", "TwoPageRight", Path("streams.pdf"),
+                          Path("streams-standard.pdf")})
+                  .status,
+              0);
+    const TProgramResult locked = RunProgram({Qpdf, "--encrypt", "user", "owner", "256", "--",
+                                              Path("original.pdf"), Path("locked.pdf")});
+    ASSERT_EQ(locked.status, 0) << locked.err;
+    WriteFile(Path("password"), "user");
+    ASSERT_EQ(RunProgram({Cli, "--standard", "--password-file", Path("password"),
+                          Path("locked.pdf"), Path("locked-standard.pdf")})
+                  .status,
+              0);
+
+    const struct {
+        const char* file;
+        const char* original; // what it gives back, or none when refused
+        const char* line;
+        bool password;
+    } cases[] = {
+        {"insertion", "original", "restored the original, without the inserted", false},
+        {"standard", "original", "restored the bytes before the revision", false},
+        {"converted", "original", "restored the bytes before the revision", false},
+        {"streams-standard", "streams", "restored the bytes before the revision", false},
+        {"locked-standard", "locked", "restored the bytes before the revision", true},
+        {"locked-standard", nullptr, "needs a password", false},
+        {"original", nullptr, "is neither an output of the insertion nor", false},
+        {"other", nullptr, "is neither an output of the insertion nor", false},
+        {"damaged", nullptr, "is neither an output of the insertion nor", false},
+        {"twice", nullptr, "is neither an output of the insertion nor", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string out = Path("restored.pdf");
+        WriteFile(out, "an existing output");
+        std::vector<std::string> arguments = {Cli, "--restore"};
+        if (c.password)
+            arguments.insert(arguments.end(), {"--password-file", Path("password")});
+        arguments.insert(arguments.end(), {Path(std::string(c.file) + ".pdf"), out});
+        const TProgramResult result = RunProgram(arguments);
+        EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
+        if (c.original == nullptr) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
+            EXPECT_EQ(ReadFile(out), "an existing output");
+            continue;
+        }
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(ReadFile(out), ReadFile(Path(std::string(c.original) + ".pdf")));
+    }
+
+    // Batches and standard output, as the other modes take them.
+    std::filesystem::create_directory(Path("back"));
+    const TProgramResult batch =
+        RunProgram({Cli, "--restore", "-q", "-o", Path("back"), Path("insertion.pdf"),
+                    Path("original.pdf"), Path("standard.pdf")});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(ReadFile(Path("back/insertion.pdf")), ReadFile(Path("original.pdf")));
+    EXPECT_EQ(ReadFile(Path("back/standard.pdf")), ReadFile(Path("original.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("back/original.pdf")));
+    const TProgramResult piped = RunProgram({Cli, "--restore", Path("standard.pdf"), "-"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, ReadFile(Path("original.pdf")));
+    for (const std::vector<std::string>& wrong :
+         std::vector<std::vector<std::string>>{{"--restore", "-", "out.pdf"},
+                                               {"--restore", "--standard", "a.pdf", "b.pdf"},
+                                               {"--restore", "--count", "a.pdf"}}) {
+        std::vector<std::string> argv = {Cli};
+        argv.insert(argv.end(), wrong.begin(), wrong.end());
+        EXPECT_EQ(RunProgram(argv).status, 2) << wrong[1];
     }
 }
 

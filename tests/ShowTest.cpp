@@ -90,10 +90,10 @@ TEST_F(ShowTest, JsonLinesTellWhatEachFileSays)
 
     // The lines say the same; the password opens the encrypted file.
     WriteFile(Path("password"), "user");
-    const TProgramResult lines = RunProgram(
-        {Cli, "--show", "--password-file", Path("password"), Path("encrypted.pdf"),
-         Path("insertion.pdf"), Path("two-page-right.pdf")},
-        "", {.environment = {"LC_ALL=C"}});
+    const TProgramResult lines =
+        RunProgram({Cli, "--show", "--password-file", Path("password"), Path("encrypted.pdf"),
+                    Path("insertion.pdf"), Path("two-page-right.pdf")},
+                   "", {.environment = {"LC_ALL=C"}});
     EXPECT_EQ(lines.status, 0) << lines.err;
     EXPECT_EQ(lines.out,
               Path("encrypted.pdf") +

@@ -39,6 +39,12 @@ public:
     {
         return LinkedQpdfWork().OpensWithoutReconstruction(file, size, places);
     }
+    std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const override
+    {
+        return LinkedQpdfWork().AppendedRevisionStart(input, size, password);
+    }
     TFileSays Says(TExclusiveFile& input, std::int64_t size,
                    const std::optional<std::string>& password) const override
     {

@@ -25,9 +25,8 @@ std::string BytesAt(TExclusiveFile& input, std::int64_t offset, std::size_t leng
     std::string bytes(length, '\0');
     std::size_t done = 0;
     while (done < length) {
-        const TFileResult<std::size_t> got =
-            input.ReadAt(offset + static_cast<std::int64_t>(done), bytes.data() + done,
-                         length - done);
+        const TFileResult<std::size_t> got = input.ReadAt(offset + static_cast<std::int64_t>(done),
+                                                          bytes.data() + done, length - done);
         if (!got)
             Fail(got.Failure());
         if (*got == 0)
@@ -142,7 +141,8 @@ std::optional<TRevised> ReadStream(std::string_view section, std::int64_t xref)
     revised.offset = read.BigEndian(offsetBytes);
     revised.generation = read.BigEndian(generationBytes);
     read.Literal("\1");
-    const bool selfAtXref = read.BigEndian(offsetBytes) == xref && read.BigEndian(generationBytes) == 0;
+    const bool selfAtXref =
+        read.BigEndian(offsetBytes) == xref && read.BigEndian(generationBytes) == 0;
     read.Literal("\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     if (!selfAtXref || !read.AtEnd() || revised.number >= self)
         return std::nullopt;
@@ -180,26 +180,26 @@ std::optional<std::int64_t> AppendedRevisionStart(TExclusiveFile& input, std::in
     end.Literal("\n%%EOF\n");
     if (!end.AtEnd() || header + xref >= size || size - (header + xref) > SectionReach)
         return std::nullopt;
-    const std::string section = BytesAt(input, header + xref,
-                                        static_cast<std::size_t>(size - (header + xref)));
+    const std::string section =
+        BytesAt(input, header + xref, static_cast<std::size_t>(size - (header + xref)));
     std::optional<TRevised> revised =
         section.starts_with("xref") ? ReadTable(section, xref) : ReadStream(section, xref);
     if (!revised || revised->offset >= xref || revised->previous >= revised->offset)
         return std::nullopt;
     // The object alone between its start and the section.
-    const std::string head = std::to_string(revised->number) + " " +
-                             std::to_string(revised->generation) + " obj\n";
+    const std::string head =
+        std::to_string(revised->number) + " " + std::to_string(revised->generation) + " obj\n";
     const std::string closing = "\nendobj\n";
     if (BytesAt(input, header + revised->offset, head.size()) != head ||
-        BytesAt(input, header + xref - static_cast<std::int64_t>(closing.size()),
-                closing.size()) != closing)
+        BytesAt(input, header + xref - static_cast<std::int64_t>(closing.size()), closing.size()) !=
+            closing)
         return std::nullopt;
     const std::int64_t start = header + revised->offset;
     try {
-        if (!IsCatalogOrPreferences(
-                input, size,
-                QPDFObjGen(static_cast<int>(revised->number), static_cast<int>(revised->generation)),
-                password))
+        if (!IsCatalogOrPreferences(input, size,
+                                    QPDFObjGen(static_cast<int>(revised->number),
+                                               static_cast<int>(revised->generation)),
+                                    password))
             return std::nullopt;
     } catch (const EPatchInterrupted&) {
         throw;

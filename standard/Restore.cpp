@@ -31,9 +31,9 @@ void CopyHead(TExclusiveFile& input, TExclusiveFile& output, std::int64_t size,
         const std::int64_t left = size - done;
         std::size_t moved = 0;
         if (inSystem) {
-            const TFileResult<std::size_t> copied = output.CopyFrom(
-                input, static_cast<std::size_t>(
-                           std::min<std::int64_t>(static_cast<std::int64_t>(InSystemStep), left)));
+            const TFileResult<std::size_t> copied =
+                output.CopyFrom(input, static_cast<std::size_t>(std::min<std::int64_t>(
+                                           static_cast<std::int64_t>(InSystemStep), left)));
             if (copied)
                 moved = *copied;
             else
@@ -41,9 +41,9 @@ void CopyHead(TExclusiveFile& input, TExclusiveFile& output, std::int64_t size,
         }
         if (!inSystem) {
             block.resize(BlockSize);
-            const TFileResult<std::size_t> got = input.Read(
-                block.data(), static_cast<std::size_t>(std::min<std::int64_t>(
-                                  static_cast<std::int64_t>(block.size()), left)));
+            const TFileResult<std::size_t> got =
+                input.Read(block.data(), static_cast<std::size_t>(std::min<std::int64_t>(
+                                             static_cast<std::int64_t>(block.size()), left)));
             if (!got)
                 Fail(got.Failure());
             if (TFileResult<void> written = output.Write(block.data(), *got); !written)

@@ -15,8 +15,8 @@ class TExclusiveFile;
 struct TRestorePlan {
     enum class TKind { AppendedRevision, InsertionOutput };
     TKind kind = TKind::AppendedRevision;
-    std::int64_t size = 0;              // the original's
-    std::vector<std::int64_t> marks;    // InsertionOutput: the places of the marks in the file
+    std::int64_t size = 0;           // the original's
+    std::vector<std::int64_t> marks; // InsertionOutput: the places of the marks in the file
 };
 
 // Decides, before any output is touched, what the file `input` was made from: a file whose last

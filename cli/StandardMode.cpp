@@ -70,9 +70,13 @@ public:
     TFileReport Count(const std::string& input, const TPatchServices&) override
     {
         TExclusiveFile in = OpenInput(input);
-        const TStandardPlan plan = work_.Plan(in, options_);
-        work_.Check(in, options_, plan);
+        const TStandardPlan plan = StandardPlanOnly(in, options_, work_);
         TFileReport report = Warnings(input, plan);
+        if (plan.insertionUndone)
+            report.lines.push_back(
+                Fill(Translate("%s is an output of the insertion: the revision would follow its "
+                               "original, without the inserted /PageDirection/R2L"),
+                     {ShownInput(input)}));
         report.out =
             (plan.revision.empty()
                  ? Fill(Translate("%s: nothing to append, it already says all that was asked"),

@@ -51,13 +51,16 @@ TStandardPlan RunAsItIs(TExclusiveFile& input, const TStandardOutput& output,
 
 } // namespace
 
-TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
-                          const TStandardOptions& options, const TPatchServices& services,
-                          const TQpdfWork& work)
+namespace {
+
+// `run` on `input`; when libqpdf refused it as reconstructed and it is an output of the insertion,
+// `run` again on its original, copied aside into a temporary file, with plan.insertionUndone set.
+template <typename TRun>
+TStandardPlan OnInputOrItsOriginal(TExclusiveFile& input, const TQpdfWork& work, TRun run)
 {
     std::vector<std::int64_t> marks;
     try {
-        return RunAsItIs(input, output, options, services, work);
+        return run(input);
     } catch (const EStandardRefusal& refusal) {
         const TFileResult<std::int64_t> size = input.Size();
         if (!refusal.Reconstructed() || !size)
@@ -67,7 +70,6 @@ TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
             throw;
         marks = std::move(*found);
     }
-    // An output of the insertion: the run goes on with its original, copied aside, as the input.
     TTemporaryFile original;
     const TFileResult<std::int64_t> size = input.Size();
     if (!size)
@@ -81,7 +83,7 @@ TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
     });
     TStandardPlan plan;
     try {
-        plan = RunAsItIs(original.File(), output, options, services, work);
+        plan = run(original.File());
     } catch (const EStandardRefusal& refusal) {
         if (refusal.Failure()->path != original.File().Name())
             throw;
@@ -92,4 +94,25 @@ TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
     }
     plan.insertionUndone = true;
     return plan;
+}
+
+} // namespace
+
+TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
+                          const TStandardOptions& options, const TPatchServices& services,
+                          const TQpdfWork& work)
+{
+    return OnInputOrItsOriginal(input, work, [&](TExclusiveFile& file) {
+        return RunAsItIs(file, output, options, services, work);
+    });
+}
+
+TStandardPlan StandardPlanOnly(TExclusiveFile& input, const TStandardOptions& options,
+                               const TQpdfWork& work)
+{
+    return OnInputOrItsOriginal(input, work, [&](TExclusiveFile& file) {
+        TStandardPlan plan = work.Plan(file, options);
+        work.Check(file, options, plan);
+        return plan;
+    });
 }

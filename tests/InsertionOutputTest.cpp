@@ -54,7 +54,7 @@ protected:
         // A file that libqpdf has to reconstruct, but not the insertion's output: a wrong
         // startxref.
         std::string damaged = SmallPdf(Inline);
-        damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
+        damaged[damaged.rfind("startxref\n") + 10] = '9';
         WriteFile(Path("damaged.pdf"), damaged);
         // Marked twice: stripping once leaves a file that libqpdf still reconstructs.
         ASSERT_EQ(RunProgram({Cli, Path("insertion.pdf"), Path("twice.pdf")}).status, 0);
@@ -107,6 +107,14 @@ TEST_F(InsertionOutputTest, StandardModeCarriesAnInsertionOutputOverToItsOrigina
     EXPECT_EQ(quiet.status, 0);
     EXPECT_NE(quiet.err.find("is an output of the insertion"), std::string::npos) << quiet.err;
     EXPECT_EQ(ReadFile(Path("out.pdf")).substr(0, 9), "%PDF-1.7\n");
+
+    // --count tells the same, writing nothing.
+    const TProgramResult counted =
+        RunProgram({Cli, "--standard", "--count", Path("insertion.pdf")});
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, Path("insertion.pdf") + ": would append /Direction /R2L\n");
+    EXPECT_NE(counted.err.find("the revision would follow its original"), std::string::npos)
+        << counted.err;
 }
 
 TEST_F(InsertionOutputTest, TheInsertionWarnsWhenItMarksItsOwnOutputAgain)

@@ -317,7 +317,7 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
     std::string inserted = inline_;
     inserted.insert(inserted.find("/ViewerPreferences<<") + 20, "/PageDirection/R2L");
 
-    enum TOutcome { Insertion, Revision, Identical, Refused };
+    enum TOutcome { Insertion, Revision, Identical, Refused, OriginalRevised };
     const struct {
         const char* name;
         const std::string& input;
@@ -335,6 +335,10 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
              " は変更を一切認めない認証付きの PDF です。何も書き込んでいません."},
         {"rtl", rightToLeft, true, Identical,
          Completed + "\nすでに /Direction /R2L と書かれているため、出力は入力と同じ内容です。"},
+        // The insertion's own output: its original, then the revision.
+        {"inserted", inserted, true, OriginalRevised,
+         Completed + "\n入力は /PageDirection/R2L を書き足した出力でした。書き足す前の元のファイル"
+                     "に改訂を追加しました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,10 +372,13 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
         case Refused:
             EXPECT_FALSE(fs::exists(PathOf(output)));
             break;
-        case Revision: {
+        case Revision:
+        case OriginalRevised: {
+            const std::string& original = c.outcome == Revision ? c.input : inline_;
             const std::string written = ReadFile(output);
-            EXPECT_GT(written.size(), c.input.size());
-            EXPECT_EQ(written.substr(0, c.input.size()), c.input) << "the input, then a revision";
+            EXPECT_GT(written.size(), original.size());
+            EXPECT_EQ(written.substr(0, original.size()), original)
+                << "the original, then a revision";
 #ifdef VELMORIA_STANDARD
             EXPECT_EQ(DirectionOf(output), "/R2L");
 #endif

@@ -82,25 +82,43 @@ bool IsInsertionOutput(TExclusiveFile& input, const TQpdfWork& work)
     return InsertionOutputMarks(input, *size, work).has_value();
 }
 
-TExclusiveFile TTemporaryFile::Create()
+std::string TTemporaryFile::MakeFolder()
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    const fs::path parent = fs::temp_directory_path(error);
     if (error)
-        throw EPatchError(TFileStep::Create, "velmoria-original.pdf", error.message());
+        throw EPatchError(TFileStep::Create, "velmoria-original.tmp", error.message());
     std::random_device random;
     for (int tries = 0;; ++tries) {
-        const std::string path =
-            TextOf(folder / ("velmoria-original-" + std::to_string(random()) + ".tmp"));
-        TFileResult<TExclusiveFile> made = TExclusiveFile::CreateNew(path);
-        if (made)
-            return std::move(*made);
-        if (made.Failure().reason != AlreadyExists || tries == 100)
-            throw EPatchError(made.Failure());
+        const fs::path folder = parent / ("velmoria-" + std::to_string(random()));
+        if (fs::create_directory(folder, error)) {
+            // Only its owner may see what it holds, the bytes of a user's file.
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+            if (!error)
+                return TextOf(folder);
+            std::error_code ignored;
+            fs::remove(folder, ignored);
+        }
+        if (error || tries == 100)
+            throw EPatchError(TFileStep::Create, TextOf(folder),
+                              error ? error.message() : AlreadyExists);
     }
 }
 
-TTemporaryFile::TTemporaryFile() : file_(Create()) {}
+TExclusiveFile TTemporaryFile::Create(const std::string& folder)
+{
+    TFileResult<TExclusiveFile> made =
+        TExclusiveFile::CreateNew(TextOf(PathOf(folder) / "original.tmp"));
+    if (!made) {
+        std::error_code error;
+        std::filesystem::remove(PathOf(folder), error);
+        throw EPatchError(made.Failure());
+    }
+    return std::move(*made);
+}
+
+TTemporaryFile::TTemporaryFile() : folder_(MakeFolder()), file_(Create(folder_)) {}
 
 TTemporaryFile::~TTemporaryFile()
 {
@@ -109,4 +127,5 @@ TTemporaryFile::~TTemporaryFile()
     (void)file_.Close(); // nothing of it is kept
     std::error_code error;
     std::filesystem::remove(PathOf(file_.Name()), error);
+    std::filesystem::remove(PathOf(folder_), error);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "files/ExclusiveFile.h"
@@ -22,9 +23,10 @@ InsertionOutputMarks(TExclusiveFile& input, std::int64_t size, const TQpdfWork& 
 // its end, without libqpdf or a pass over it.
 bool IsInsertionOutput(TExclusiveFile& input, const TQpdfWork& work);
 
-// A file of its own in the system's folder for temporary files, held while the object lives and
-// then emptied and removed: where the original of an insertion output is put for a run that needs
-// a file to read. Raises EPatchError when none can be made.
+// A file of its own, in a folder of its own that only its owner may enter, in the system's folder
+// for temporary files; held while the object lives, then emptied and removed with its folder:
+// where the original of an insertion output is put for a run that needs a file to read. Raises
+// EPatchError when none can be made.
 class TTemporaryFile {
 public:
     TTemporaryFile();
@@ -35,6 +37,8 @@ public:
     TExclusiveFile& File() { return file_; }
 
 private:
-    static TExclusiveFile Create();
+    static std::string MakeFolder();
+    static TExclusiveFile Create(const std::string& folder);
+    std::string folder_;
     TExclusiveFile file_;
 };

@@ -74,6 +74,9 @@ TEST_F(ShowTest, JsonLinesTellWhatEachFileSays)
     std::vector<std::string> arguments = {Cli, "--show", "--json"};
     std::string expected;
     for (const auto& c : cases) {
+        // Windows names are UTF-16 and cannot hold such bytes: not for the Windows program.
+        if (std::getenv("VELMORIA_TEST_CLI") != nullptr && std::string(c.file) == "\x93\xfa.pdf")
+            continue;
         arguments.push_back(Path(c.file));
         const std::string name =
             Path(std::string(c.file) == "\x93\xfa.pdf" ? "\\udc93\\udcfa.pdf" : c.file);

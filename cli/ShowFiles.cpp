@@ -16,6 +16,7 @@
 #include "files/Interruption.h"
 #include "patch/PatchError.h"
 #include "standard/InsertionMarks.h"
+#include "standard/InsertionOriginal.h"
 #include "standard/QpdfWork.h"
 #include "standard/StandardOptions.h"
 
@@ -63,14 +64,29 @@ TShown Look(const std::string& file, const std::optional<std::string>& password,
         const TFileResult<std::int64_t> size = in.Size();
         if (!size)
             Fail(size.Failure());
-        shown.says = work.Says(in, *size, password);
         const TInsertionMarks marks = FindInsertionMarks(in, *size);
         shown.pageDirectionEntries = marks.pageDirectionNames;
-        // Only a file that libqpdf reconstructs can be one (see standard/InsertionOriginal.h).
-        shown.insertionOutput = shown.says.reconstructed && marks.everyOpeningMarked &&
-                                work.OpensWithoutReconstruction(in, *size, marks.places);
-        if (shown.insertionOutput && shown.says.problem == TReadProblem::Reconstructed)
-            shown.says.problem = TReadProblem::None; // its original reads as it should
+        // A file that the insertion shifted is told before libqpdf reads it (which would
+        // reconstruct it, slowly), and read without its marks; another that libqpdf
+        // reconstructs is looked at again (see standard/InsertionOriginal.h).
+        const bool shifted =
+            !StartxrefLeadsToXref(in, *size) && !work.OpensWithoutReconstruction(in, *size, {});
+        const auto unmarked = [&] {
+            return marks.everyOpeningMarked &&
+                   work.OpensWithoutReconstruction(in, *size, marks.places);
+        };
+        if (shifted) {
+            shown.insertionOutput = unmarked();
+            if (shown.insertionOutput)
+                shown.says = work.Says(in, *size, marks.places, password);
+            else // damaged: the reconstruction that reading it takes is spared
+                shown.says.problem = TReadProblem::Reconstructed;
+        } else {
+            shown.says = work.Says(in, *size, {}, password);
+            shown.insertionOutput = shown.says.reconstructed && unmarked();
+            if (shown.insertionOutput)
+                shown.says = work.Says(in, *size, marks.places, password);
+        }
         shown.error = ProblemText(shown.says, ShownInput(file));
         shown.opened = true;
     } catch (const EPatchInterrupted&) {

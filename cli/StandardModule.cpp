@@ -79,9 +79,10 @@ public:
         return Loaded().AppendedRevisionStart(input, size, password);
     }
     TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::vector<std::int64_t>& places,
                    const std::optional<std::string>& password) const override
     {
-        return Loaded().Says(input, size, password);
+        return Loaded().Says(input, size, places, password);
     }
 
 private:

@@ -7,8 +7,8 @@
 
 #include "files/ExclusiveFile.h"
 #include "patch/PatchError.h"
-#include "standard/HeldFileSource.h"
 #include "standard/StandardPdf.h"
+#include "standard/UnmarkedSource.h"
 
 namespace {
 
@@ -23,13 +23,14 @@ std::optional<std::string> NameOf(QPDFObjectHandle object)
 } // namespace
 
 TFileSays ReadFileSays(TExclusiveFile& input, std::int64_t size,
+                       const std::vector<std::int64_t>& places,
                        const std::optional<std::string>& password)
 {
     TFileSays says;
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     try {
-        pdf.processInputSource(std::make_shared<THeldFileSource>(input, size),
+        pdf.processInputSource(std::make_shared<TUnmarkedSource>(input, size, places),
                                password ? password->c_str() : nullptr);
         QPDFObjectHandle root = pdf.getRoot();
         says.layout = NameOf(Entry(root, "/PageLayout"));

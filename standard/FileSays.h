@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TExclusiveFile;
 
@@ -25,8 +26,10 @@ struct TFileSays {
     bool reconstructed = false; // as problem Reconstructed, but told beside a password's problem
 };
 
-// Reads the first `size` bytes of `input` (a file held by the file layer) with libqpdf, opening
-// it with `password` when one is given. A failure of the file raises EPatchError; a request to
-// stop, EPatchInterrupted.
+// Reads the first `size` bytes of `input` (a file held by the file layer) less the insertion's
+// marks at `places` (none: the file as it is, see InsertionMarks.h) with libqpdf, opening it with
+// `password` when one is given. A failure of the file raises EPatchError; a request to stop,
+// EPatchInterrupted.
 TFileSays ReadFileSays(TExclusiveFile& input, std::int64_t size,
+                       const std::vector<std::int64_t>& places,
                        const std::optional<std::string>& password);

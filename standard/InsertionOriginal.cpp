@@ -34,8 +34,9 @@ std::string BytesAt(TExclusiveFile& input, std::int64_t offset, std::size_t leng
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f'; }
 
-// True when the last startxref of the file's end leads to "xref" or to "N G obj" (a stream),
-// counted from the start of the file: the insertion shifts what stands after it.
+} // namespace
+
+// Counted from the start of the file: the insertion shifts what stands after it.
 bool StartxrefLeadsToXref(TExclusiveFile& input, std::int64_t size)
 {
     constexpr std::int64_t Tail = 1024;
@@ -70,16 +71,22 @@ bool StartxrefLeadsToXref(TExclusiveFile& input, std::int64_t size)
     return there.compare(i, 3, "obj") == 0;
 }
 
-} // namespace
-
-bool IsInsertionOutput(TExclusiveFile& input, const TQpdfWork& work)
+std::optional<std::vector<std::int64_t>> ShiftedInsertionOutputMarks(TExclusiveFile& input,
+                                                                     const TQpdfWork& work)
 {
+    if (input.IsStream())
+        return std::nullopt;
     const TFileResult<std::int64_t> size = input.Size();
     if (!size)
         Fail(size.Failure());
     if (StartxrefLeadsToXref(input, *size) || work.OpensWithoutReconstruction(input, *size, {}))
-        return false;
-    return InsertionOutputMarks(input, *size, work).has_value();
+        return std::nullopt;
+    return InsertionOutputMarks(input, *size, work);
+}
+
+bool IsInsertionOutput(TExclusiveFile& input, const TQpdfWork& work)
+{
+    return ShiftedInsertionOutputMarks(input, work).has_value();
 }
 
 std::string TTemporaryFile::MakeFolder()

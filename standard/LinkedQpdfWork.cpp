@@ -39,9 +39,10 @@ public:
         return ::AppendedRevisionStart(input, size, password);
     }
     TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::vector<std::int64_t>& places,
                    const std::optional<std::string>& password) const override
     {
-        return ReadFileSays(input, size, password);
+        return ReadFileSays(input, size, places, password);
     }
 };
 

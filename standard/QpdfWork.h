@@ -39,6 +39,7 @@ public:
                           const std::optional<std::string>& password) const = 0;
     // What the file says of its reading order (ReadFileSays).
     virtual TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                           const std::vector<std::int64_t>& places,
                            const std::optional<std::string>& password) const = 0;
 
 protected:

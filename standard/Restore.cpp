@@ -84,7 +84,7 @@ TRestorePlan PlanRestore(TExclusiveFile& input, const std::optional<std::string>
             return plan;
         }
     }
-    if (work.Says(input, *size, password).problem == TReadProblem::NeedsPassword)
+    if (work.Says(input, *size, {}, password).problem == TReadProblem::NeedsPassword)
         Refuse(input.Name(), std::string(N_("%s needs a password: give it with --password-file "
                                             "FILE")) +
                                  "; " + NothingWritten);

@@ -53,22 +53,30 @@ TStandardPlan RunAsItIs(TExclusiveFile& input, const TStandardOutput& output,
 
 namespace {
 
-// `run` on `input`; when libqpdf refused it as reconstructed and it is an output of the insertion,
-// `run` again on its original, copied aside into a temporary file, with plan.insertionUndone set.
+// `run` on `input`, or, for an output of the insertion, on its original, copied aside into a
+// temporary file, with plan.insertionUndone set. An output whose startxref the insertion shifted
+// is told before libqpdf plans (which would reconstruct it, slowly, only to refuse it); another
+// once libqpdf has refused it as reconstructed.
 template <typename TRun>
 TStandardPlan OnInputOrItsOriginal(TExclusiveFile& input, const TQpdfWork& work, TRun run)
 {
     std::vector<std::int64_t> marks;
-    try {
-        return run(input);
-    } catch (const EStandardRefusal& refusal) {
-        const TFileResult<std::int64_t> size = input.Size();
-        if (!refusal.Reconstructed() || !size)
-            throw;
-        std::optional<std::vector<std::int64_t>> found = InsertionOutputMarks(input, *size, work);
-        if (!found)
-            throw;
-        marks = std::move(*found);
+    if (std::optional<std::vector<std::int64_t>> shifted =
+            ShiftedInsertionOutputMarks(input, work)) {
+        marks = std::move(*shifted);
+    } else {
+        try {
+            return run(input);
+        } catch (const EStandardRefusal& refusal) {
+            const TFileResult<std::int64_t> size = input.Size();
+            if (!refusal.Reconstructed() || !size)
+                throw;
+            std::optional<std::vector<std::int64_t>> found =
+                InsertionOutputMarks(input, *size, work);
+            if (!found)
+                throw;
+            marks = std::move(*found);
+        }
     }
     TTemporaryFile original;
     const TFileResult<std::int64_t> size = input.Size();

@@ -87,6 +87,9 @@ bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
 {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
+    // Where libqpdf would reconstruct, it fails at once instead: a reconstruction of a large file
+    // costs a slow pass over it.
+    pdf.setAttemptRecovery(false);
     try {
         pdf.processInputSource(std::make_shared<TUnmarkedSource>(file, size, places));
         pdf.getRoot();

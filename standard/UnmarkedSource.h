@@ -33,8 +33,10 @@ private:
 };
 
 // True when libqpdf opens the first `size` bytes of `file` less the marks at `places` (none: the
-// file as it is) without reconstructing their cross-reference. A file that needs a password
-// counts by what libqpdf did before it asked for one, so that the answer needs none. A failure
+// file as it is) without reconstructing their cross-reference. libqpdf is told not to try: where
+// it would reconstruct it fails at once, so the answer costs a lazy reading, never a pass over a
+// damaged file. A file that needs a password counts by what libqpdf did before it asked for one,
+// so that the answer needs none. A failure
 // of the file or a request to stop raises EPatchError.
 bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
                                 const std::vector<std::int64_t>& places);

@@ -58,6 +58,19 @@ protected:
         WriteFile(Path("damaged.pdf"), damaged);
         // Marked twice: stripping once leaves a file that libqpdf still reconstructs.
         ASSERT_EQ(RunProgram({Cli, Path("insertion.pdf"), Path("twice.pdf")}).status, 0);
+        // A linearized file, whose startxref leads to the first page's cross-reference before
+        // the catalog, and its insertion output: qpdf opens the dictionary after a space, which
+        // moves inside it.
+        const TProgramResult linearized =
+            RunProgram({Qpdf, "--linearize", Path("original.pdf"), Path("linearized-base.pdf")});
+        ASSERT_EQ(linearized.status, 0) << linearized.err;
+        std::string joined = ReadFile(Path("linearized-base.pdf"));
+        const std::size_t opening = joined.find("/ViewerPreferences << ");
+        ASSERT_NE(opening, std::string::npos);
+        joined.replace(opening, 22, "/ViewerPreferences<<  ");
+        WriteFile(Path("linearized.pdf"), joined);
+        ASSERT_EQ(
+            RunProgram({Cli, Path("linearized.pdf"), Path("linearized-insertion.pdf")}).status, 0);
     }
 };
 
@@ -70,6 +83,8 @@ TEST_F(InsertionOutputTest, StandardModeCarriesAnInsertionOutputOverToItsOrigina
         const char* prefixOf; // the file the output starts with, or none when refused
     } cases[] = {
         {"insertion", 0, "insertion.pdf is an output of the insertion: ", "original"},
+        {"linearized-insertion", 0,
+         "linearized-insertion.pdf is an output of the insertion: ", "linearized"},
         {"original", 0, "appended a revision: /Direction /R2L", "original"},
         {"standard", 0, "already says all that was asked", "standard"},
         {"other", 0, "appended a revision: /Direction /R2L", "other"},
@@ -84,7 +99,7 @@ TEST_F(InsertionOutputTest, StandardModeCarriesAnInsertionOutputOverToItsOrigina
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("is an output of the insertion") != std::string::npos,
-                  std::string(c.file) == "insertion")
+                  std::string(c.file).ends_with("insertion"))
             << result.err;
         if (c.prefixOf == nullptr) {
             EXPECT_FALSE(std::filesystem::exists(out));
@@ -170,6 +185,8 @@ TEST_F(InsertionOutputTest, RestoreGivesTheOriginalOfEitherModesOutputBack)
         bool password;
     } cases[] = {
         {"insertion", "original", "restored the original, without the inserted", false},
+        {"linearized-insertion", "linearized", "restored the original, without the inserted",
+         false},
         {"standard", "original", "restored the bytes before the revision", false},
         {"converted", "original", "restored the bytes before the revision", false},
         {"streams-standard", "streams", "restored the bytes before the revision", false},

@@ -46,9 +46,10 @@ public:
         return LinkedQpdfWork().AppendedRevisionStart(input, size, password);
     }
     TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::vector<std::int64_t>& places,
                    const std::optional<std::string>& password) const override
     {
-        return LinkedQpdfWork().Says(input, size, password);
+        return LinkedQpdfWork().Says(input, size, places, password);
     }
 
 private:

@@ -117,11 +117,14 @@ TEST_F(InsertionOutputTest, StandardModeCarriesAnInsertionOutputOverToItsOrigina
     // The same with -q: the line is told all the same, since the output does not start with the
     // input's bytes; and an existing output is replaced only once the plan is read back.
     // The original is copied aside into the folder for temporary files, and nothing of it stays.
+    // (Wine keeps its own in TMPDIR, and gives the Windows program a folder of its own.)
+    const bool linux = std::getenv("VELMORIA_TEST_CLI") == nullptr;
     WriteFile(Path("out.pdf"), "kept");
     std::filesystem::create_directory(Path("tmp"));
     const TProgramResult quiet =
         RunProgram({Cli, "--standard", "-q", Path("insertion.pdf"), Path("out.pdf")}, "",
-                   {.environment = {"TMPDIR=" + Path("tmp"), "TMP=" + Path("tmp")}});
+                   {.environment = linux ? std::vector<std::string>{"TMPDIR=" + Path("tmp")}
+                                         : std::vector<std::string>{}});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_NE(quiet.err.find("is an output of the insertion"), std::string::npos) << quiet.err;
     EXPECT_EQ(ReadFile(Path("out.pdf")).substr(0, 9), "%PDF-1.7\n");

@@ -1,8 +1,8 @@
 #include "form/Form1Handlers.h"
 
 #include "files/ChangeFileExt.h"
+#include "form/InsertionFile.h"
 #include "form/StandardFile.h"
-#include "patch/PatchFile.h"
 
 void TForm1Handlers::Button1Click()
 {
@@ -22,7 +22,7 @@ void TForm1Handlers::Button3Click()
     if (Checked(TComponentId::CheckBox1))
         StandardFile(input, output, PatchServices());
     else
-        PatchFile(input, output, PatchServices());
+        InsertionFile(input, output, PatchServices());
 }
 
 void TForm1Handlers::FilesDropped(std::optional<TComponentId> under,

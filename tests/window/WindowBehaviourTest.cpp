@@ -16,6 +16,7 @@
 #endif
 
 #include "form/FailureText.h"
+#include "form/InsertionFile.h"
 #include "form/StandardText.h"
 #include "patch/PatchError.h"
 #include "tests/SmallPdf.h"
@@ -386,6 +387,21 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
         }
         }
     }
+
+    // The insertion on its own output inserts again, and the notice says that it did.
+    const std::string again = dir.Path("again.pdf");
+    WriteFile(dir.Path("marked.pdf"), inserted);
+    SetPaths(dir.Path("marked.pdf"), again);
+    window->SetChecked(CheckBox1, false);
+    window->Click(Button3);
+    std::string twice = inserted;
+    twice.insert(twice.find("/ViewerPreferences<<") + 20, "/PageDirection/R2L");
+    EXPECT_EQ(ReadFile(again), twice);
+#ifdef VELMORIA_STANDARD
+    EXPECT_EQ(window->Boxes().back().text, Completed + "\n" + AlreadyMarkedText);
+#else
+    EXPECT_EQ(window->Boxes().back().text, Completed);
+#endif
 }
 
 #ifdef VELMORIA_STANDARD

@@ -41,8 +41,24 @@ class TQpdfWork;
 // - StandardMissing.cpp, in a build without libqpdf, which says so.
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options);
 
+// libqpdf's part of the standard mode for other uses (telling an output of the insertion), from
+// the same file as MakeStandardMode (not StandardMissing.cpp); null when it cannot be found. A
+// work that cannot be loaded raises EPatchError when used.
+const TQpdfWork* StandardWork();
+
+class TExclusiveFile;
+
+// True when the file `in` is already an output of the insertion (standard/InsertionOriginal.h);
+// false for a stream, which cannot be read twice, and in a build without libqpdf or where it
+// cannot be loaded (cli/AlreadyMarked.cpp, or StandardMissing.cpp). Raises EPatchError for a
+// failure of the file.
+bool AlreadyMarked(TExclusiveFile& in);
+
 // --standard with `work` doing what needs libqpdf (cli/StandardMode.cpp).
 std::unique_ptr<TCliMode> NewStandardMode(const TCliOptions& options, const TQpdfWork& work);
+
+// --restore (cli/RestoreMode.cpp, or StandardMissing.cpp, which says that it is missing).
+std::unique_ptr<TCliMode> MakeRestoreMode(const TCliOptions& options);
 
 // A mode that is not available: it prints `line` and ends the program with status 2.
 std::unique_ptr<TCliMode> NewUnavailableMode(std::string line);

@@ -39,11 +39,23 @@ public:
                       const TPatchServices& services) override
     {
         TExclusiveFile in = OpenInput(input);
+        const bool marked = !quiet_ && AlreadyMarked(in);
         TExclusiveFile out = CreateOutput(output, in);
         TPreferencesSearch look;
         const std::int64_t insertions = PatchAndClose(in, out, services, &look);
         if (quiet_)
             return {};
+        if (marked && insertions > 0)
+            return {.out = {},
+                    .lines = {Fill(
+                        TranslatePlural("warning: %s was already marked, being an output of the "
+                                        "insertion; the insertion was made again (%s insertion), "
+                                        "so %s holds /PageDirection/R2L twice",
+                                        "warning: %s was already marked, being an output of the "
+                                        "insertion; the insertion was made again (%s insertions), "
+                                        "so %s holds /PageDirection/R2L twice",
+                                        insertions),
+                        {ShownInput(input), std::to_string(insertions), ShownOutput(output)})}};
         if (insertions == 0)
             return {.out = {},
                     .lines = {Fill(Translate("warning: %s; %s is an unchanged copy (%s)"),

@@ -50,6 +50,21 @@ std::string StandardProblem(const TCliOptions& options)
     return "";
 }
 
+// --show FILE...: what it cannot be combined with, or the options.
+TParsedOptions ShowProblem(TCliOptions options, bool otherMode)
+{
+    options.mode = TCliOptions::TMode::Show;
+    if (otherMode || options.standard || !options.layout.empty())
+        return Problem(Translate("--show writes nothing and appends nothing: it takes no "
+                                 "--count, -o, --restore, --standard or --layout"));
+    if (options.files.empty())
+        return Problem(Translate("expected one or more files"));
+    if (std::find(options.files.begin(), options.files.end(), "-") != options.files.end())
+        return Problem(Translate(
+            "--show reads its input out of order, so it needs a file, not standard input"));
+    return {options, {}};
+}
+
 } // namespace
 
 TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
@@ -65,7 +80,7 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             return {options, {}};
         }
     }
-    bool count = false, batch = false, optionsEnded = false;
+    bool count = false, batch = false, show = false, optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -79,6 +94,12 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
             count = true;
         } else if (arg == "--standard") {
             options.standard = true;
+        } else if (arg == "--show") {
+            show = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--restore") {
+            options.restore = true;
         } else if (arg == "--layout" || arg == "--password-file") {
             if (++i == arguments.size())
                 return Problem(Fill(Translate("option '%s' needs a value"), {arg}));
@@ -116,6 +137,12 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
         }
     }
 
+    if (options.json && !show)
+        return Problem(Translate("--json goes with --show"));
+    if (show)
+        return ShowProblem(options, count || batch || options.restore);
+    if (options.restore && (count || options.standard || !options.layout.empty()))
+        return Problem(Translate("--restore takes no --count, --standard or --layout"));
     if (count && batch)
         return Problem(Translate("--count writes nothing, so it takes no output folder"));
     if (count || batch) {
@@ -131,6 +158,12 @@ TParsedOptions ParseOptions(const std::vector<std::string>& arguments)
         }
     } else if (options.files.size() != 2) {
         return Problem(Translate("expected an input and an output file"));
+    }
+    if (options.restore) {
+        if (options.files[0] == "-") // a batch's is refused above
+            return Problem(Translate(
+                "--restore reads its input out of order, so it needs a file, not standard input"));
+        return {options, {}};
     }
     if (const std::string problem = StandardProblem(options); !problem.empty())
         return Problem(problem);

@@ -13,12 +13,15 @@ struct TCliOptions {
         Pair,  // INPUT OUTPUT
         Batch, // -o DIR FILE...
         Count, // --count FILE...
+        Show,  // --show FILE...
         Help,
         Version,
     };
     TMode mode = TMode::Pair;
     bool quiet = false;
     bool standard = false;    // --standard: /Direction /R2L by an appended revision
+    bool json = false;        // --json, with --show: JSON Lines
+    bool restore = false;     // --restore: the original back
     std::string layout;       // --layout NAME, with --standard
     std::string passwordFile; // --password-file FILE, with --standard
     std::string outputFolder; // Batch

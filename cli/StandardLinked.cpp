@@ -8,3 +8,5 @@ std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options)
 {
     return NewStandardMode(options, LinkedQpdfWork());
 }
+
+const TQpdfWork* StandardWork() { return &LinkedQpdfWork(); }

@@ -68,9 +68,15 @@ public:
                          .Create = [&] { return CreateOutput(output, in); }},
                         options_, services, work_);
         TFileReport report = Warnings(input, plan);
+        const std::string from = ShownInput(input), to = ShownOutput(output);
+        // Told even with -q: the output does not begin with the input's bytes.
+        if (plan.insertionUndone)
+            report.lines.push_back(
+                Fill(Translate("%s is an output of the insertion: %s holds its original, without "
+                               "the inserted /PageDirection/R2L, and the revision after it"),
+                     {from, to}));
         if (quiet_)
             return report;
-        const std::string from = ShownInput(input), to = ShownOutput(output);
         report.lines.push_back(
             plan.objects.empty()
                 ? Fill(Translate("%s already says all that was asked; %s is an identical copy"),
@@ -82,9 +88,13 @@ public:
     TFileReport Count(const std::string& input, const TPatchServices&) override
     {
         TExclusiveFile in = OpenInput(input);
-        const TStandardPlan plan = work_.Plan(in, options_);
-        work_.Check(in, options_, plan);
+        const TStandardPlan plan = StandardPlanOnly(in, options_, work_);
         TFileReport report = Warnings(input, plan);
+        if (plan.insertionUndone)
+            report.lines.push_back(
+                Fill(Translate("%s is an output of the insertion: the revision would follow its "
+                               "original, without the inserted /PageDirection/R2L"),
+                     {ShownInput(input)}));
         report.out =
             (plan.revision.empty()
                  ? Fill(Translate("%s: nothing to append, it already says all that was asked"),

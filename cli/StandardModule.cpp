@@ -68,6 +68,23 @@ public:
         Loaded().Check(input, options, plan, output, revisionSize);
     }
     std::unique_ptr<TDigest> NewDigest() const override { return Loaded().NewDigest(); }
+    bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
+                                    const std::vector<std::int64_t>& places) const override
+    {
+        return Loaded().OpensWithoutReconstruction(file, size, places);
+    }
+    std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const override
+    {
+        return Loaded().AppendedRevisionStart(input, size, password);
+    }
+    TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::vector<std::int64_t>& places,
+                   const std::optional<std::string>& password) const override
+    {
+        return Loaded().Says(input, size, places, password);
+    }
 
 private:
     // Raises EPatchError when the module cannot be loaded (libqpdf missing, say).
@@ -92,14 +109,29 @@ private:
     mutable const TQpdfWork* work_ = nullptr;
 };
 
+// The module's work, or null with the reason in `error` when the module is nowhere.
+const TQpdfWork* ModuleWork(int& error)
+{
+    static const std::string path = FindModule(error);
+    if (path.empty())
+        return nullptr;
+    static const TModuleWork work(path);
+    return &work;
+}
+
 } // namespace
 
 std::unique_ptr<TCliMode> MakeStandardMode(const TCliOptions& options)
 {
-    int error = 0;
-    std::string path = FindModule(error);
-    if (path.empty())
+    int error = ENOENT;
+    const TQpdfWork* work = ModuleWork(error);
+    if (work == nullptr)
         return NewUnavailableMode(Unavailable(SystemReason(error)));
-    static const TModuleWork work(std::move(path));
-    return NewStandardMode(options, work);
+    return NewStandardMode(options, *work);
+}
+
+const TQpdfWork* StandardWork()
+{
+    int error = 0;
+    return ModuleWork(error);
 }

@@ -20,6 +20,7 @@
 #include "cli/Options.h"
 #include "cli/QuickStop.h"
 #include "cli/QuotedName.h"
+#include "cli/ShowFiles.h"
 #include "cli/StdioStreams.h"
 #include "files/Interruption.h"
 #include "files/PathText.h"
@@ -38,6 +39,9 @@ void PrintHelp()
        velmoria-cli [-j N] --count FILE...
        velmoria-cli --standard [--layout NAME] [--password-file FILE] [-q]
                     INPUT OUTPUT | -o FOLDER FILE... | --count FILE...
+       velmoria-cli --show [--json] [--password-file FILE] FILE...
+       velmoria-cli --restore [--password-file FILE] [-q]
+                    INPUT OUTPUT | -o FOLDER FILE...
 
 Marks PDF files for right-to-left page progression, the reading order of
 Japanese books and comics: "/PageDirection/R2L" is inserted right after every
@@ -69,6 +73,27 @@ Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
 Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
 /PageDirection, so use the insertion only where a workflow expects it. pdf.js
 (Firefox), Chrome, Okular, Evince and mupdf ignore both and have a setting.
+)"));
+    PrintOut(Translate(R"(
+--show prints one line per FILE; with --json, one JSON object per line with
+the keys "file", "direction" ("R2L", "L2R" or null), "page_layout" (the name
+or null), "page_direction_entries", "insertion_output" and "error" (null, or
+a sentence); bytes of a name that are not UTF-8 become \udcXX. Its exit
+status is that of --count. --show and --restore take --password-file.
+
+An output of the insertion is told exactly: without the 18 bytes
+"/PageDirection/R2L" after each "ViewerPreferences<<", libqpdf opens it with
+no repair, where it had to repair the file as it is (a file that another
+program wrote with that entry is left alone). --standard writes the
+original of such a file followed by the revision, and says so; the insertion
+warns when it marks one again.
+
+--restore gives the original back: the bytes before the last revision when
+--standard appended it (nothing but the new catalog or viewer-preferences
+object and its cross-reference section), or an output of the insertion
+without what it inserted. Anything else is refused, writing nothing and
+leaving an existing output as it was; the output counts as done once libqpdf
+opens it with no repair.
 )"));
 #ifdef _WIN32
     PrintOut(Translate(R"(
@@ -123,6 +148,14 @@ Options:
                            one to be opened: the content of FILE without a
                            final line break (never on the command line, where
                            other users could read it)
+      --show               print what each FILE says and write nothing:
+                           /Direction, /PageLayout, the inline /PageDirection
+                           entries, whether it is an output of the insertion,
+                           and what keeps it from being read
+      --json               with --show, one JSON object per line
+      --restore            write INPUT's original: the bytes before the
+                           revision that --standard appended, or the file
+                           without the insertion's /PageDirection/R2L
   -q, --quiet              print no line per file (failures and the warnings
                            of --standard are still told)
   -h, --help               show this help and exit
@@ -168,11 +201,14 @@ int Run(const TCliOptions& options)
     case TCliOptions::TMode::Version:
         PrintOut("velmoria-cli " VELMORIA_VERSION "\n");
         return Success;
+    case TCliOptions::TMode::Show:
+        return ShowFiles(options);
     default:
         break;
     }
-    const std::unique_ptr<TCliMode> mode =
-        options.standard ? MakeStandardMode(options) : MakeInsertionMode(options);
+    const std::unique_ptr<TCliMode> mode = options.restore    ? MakeRestoreMode(options)
+                                           : options.standard ? MakeStandardMode(options)
+                                                              : MakeInsertionMode(options);
     if (const int status = mode->Prepare(); status != Success)
         return status;
     TFileRunner runner(*mode, options.quiet);

@@ -1,8 +1,8 @@
 #include "form/Form1Handlers.h"
 
 #include "files/ChangeFileExt.h"
+#include "form/InsertionFile.h"
 #include "form/StandardFile.h"
-#include "patch/PatchFile.h"
 
 void TForm1Handlers::Button1Click()
 {
@@ -24,7 +24,7 @@ void TForm1Handlers::Button3Click()
             return AskPassword(path, wrong);
         });
     else
-        PatchFile(input, output, PatchServices());
+        InsertionFile(input, output, PatchServices());
 }
 
 void TForm1Handlers::FilesDropped(std::optional<TComponentId> under,

@@ -19,8 +19,8 @@ public:
     // Chooses the output with SaveDialog1 and puts its full path, with ".pdf" as its extension,
     // into Edit2.
     void Button2Click();
-    // Runs PatchFile on the texts of Edit1 and Edit2; with CheckBox1 ticked, StandardFile, which
-    // asks for a password with AskPassword where the input needs one.
+    // Runs InsertionFile on the texts of Edit1 and Edit2; with CheckBox1 ticked, StandardFile,
+    // which asks for a password with AskPassword where the input needs one.
     void Button3Click();
     // Files dropped on the window over `under` (a component, or none): the first one's path goes
     // into the path box that takes it (TFormDescription::DropTarget).

@@ -92,7 +92,8 @@ void StandardFile(const std::string& InputPath, const std::string& OutputPath,
             throw told;
         }
     }
-    services.ShowMessage(StandardCompletion(plan.warnings, plan.objects.empty()));
+    services.ShowMessage(
+        StandardCompletion(plan.warnings, plan.objects.empty(), plan.insertionUndone));
 }
 
 #else

@@ -26,9 +26,14 @@ const char* const StandardUnavailable =
     "この Velmoria には標準の /Direction で右綴じにする機能が入っていません。チェックを外して実行"
     "してください";
 
-std::string StandardCompletion(const std::vector<TStandardWarning>& warnings, bool identicalCopy)
+std::string StandardCompletion(const std::vector<TStandardWarning>& warnings, bool identicalCopy,
+                               bool insertionUndone)
 {
     std::string text = PatchText::Completed;
+    if (insertionUndone)
+        text +=
+            "\n入力は /PageDirection/R2L を書き足した出力でした。書き足す前の元のファイルに改訂を"
+            "追加しました。";
     // One by one: GCC 12's -Wrestrict sees an overlap in "\n" + WarningText(...) in a Release
     // build of the Windows programs.
     for (const TStandardWarning& warning : warnings) {

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "standard/Digest.h"
+#include "standard/FileSays.h"
 #include "standard/StandardOptions.h"
 #include "standard/StandardPlan.h"
 
@@ -25,6 +29,18 @@ public:
                        const TStandardPlan& plan, TExclusiveFile& output,
                        std::int64_t revisionSize) const = 0;
     virtual std::unique_ptr<TDigest> NewDigest() const = 0;
+    // True when libqpdf opens the first `size` bytes of `file` less the 18 bytes at each of
+    // `places` (none: the file as it is) with no reconstruction (see InsertionMarks.h).
+    virtual bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
+                                            const std::vector<std::int64_t>& places) const = 0;
+    // Where the standard mode's revision at the end of the file begins (AppendedRevision.h).
+    virtual std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const = 0;
+    // What the file says of its reading order (ReadFileSays).
+    virtual TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                           const std::vector<std::int64_t>& places,
+                           const std::optional<std::string>& password) const = 0;
 
 protected:
     ~TQpdfWork() = default;

@@ -14,8 +14,11 @@ void RaiseLibraryFailure(const std::exception& failure, const std::string& name,
     if (const auto* refusal = dynamic_cast<const EStandardRefusal*>(&failure)) {
         if (refusal->Reason().Tells(outcome.text.parts.front().text))
             throw;
-        throw EStandardRefusal(refusal->Kind(), refusal->Failure()->path,
-                               refusal->Reason().With(outcome.text));
+        EStandardRefusal told(refusal->Kind(), refusal->Failure()->path,
+                              refusal->Reason().With(outcome.text));
+        if (refusal->Reconstructed())
+            told.SetReconstructed();
+        throw told;
     }
     if (const auto* error = dynamic_cast<const EPatchError*>(&failure);
         error != nullptr && error->Failure() != nullptr)
@@ -82,14 +85,19 @@ bool LeavesEntries(const QPDFExc& warning)
 
 } // namespace
 
+bool Reconstructed(const std::vector<QPDFExc>& warnings)
+{
+    return std::any_of(warnings.begin(), warnings.end(), [](auto& warning) {
+        return warning.getMessageDetail().find("reconstruct") != std::string::npos;
+    });
+}
+
 std::vector<std::string> RefuseDamage(QPDF& pdf, const char* damaged,
                                       const std::vector<QPDFObjGen>& vital,
                                       const TRefusalOutcome& outcome, std::size_t opening)
 {
     const std::vector<QPDFExc> warnings = pdf.getWarnings();
-    const bool reconstructed = std::any_of(warnings.begin(), warnings.end(), [](auto& warning) {
-        return warning.getMessageDetail().find("reconstruct") != std::string::npos;
-    });
+    const bool reconstructed = Reconstructed(warnings);
     const std::string name = pdf.getFilename();
     std::string damage;
     std::vector<std::string> others;
@@ -108,8 +116,12 @@ std::vector<std::string> RefuseDamage(QPDF& pdf, const char* damaged,
         else
             others.push_back(LibraryReason(warning.what(), name));
     }
-    if (!damage.empty())
-        throw EStandardRefusal(outcome.kind, name,
-                               TRefusalReason{{{damaged}}}.With(outcome.text).With({{}, damage}));
+    if (!damage.empty()) {
+        EStandardRefusal refusal(outcome.kind, name,
+                                 TRefusalReason{{{damaged}}}.With(outcome.text).With({{}, damage}));
+        if (reconstructed)
+            refusal.SetReconstructed();
+        throw refusal;
+    }
     return others;
 }

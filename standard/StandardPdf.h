@@ -24,13 +24,17 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
                                       const std::optional<std::string>& password,
                                       const TRefusalOutcome& outcome);
 
+// True when libqpdf had to reconstruct a cross-reference, as its `warnings` tell.
+bool Reconstructed(const std::vector<QPDFExc>& warnings);
+
 // The entry `key` of `object`, or null when `object` is not a dictionary (asking a non-dictionary
 // for a key would itself count as a warning).
 QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
 
 // libqpdf's warnings so far, taken from it. Those that touch what an update stands on (a
 // reconstructed cross-reference, the trailer, a cross-reference stream, or one of `vital`
-// objects) raise EStandardRefusal: `damaged`, `outcome` and a list of them. So do the first
+// objects) raise EStandardRefusal: `damaged`, `outcome` and a list of them, told whether the
+// cross-reference was reconstructed. So do the first
 // `opening` ones, given while libqpdf read the cross-reference, save those that leave every entry
 // as the file wrote it (whitespace before "xref", a /Size other than one past the highest number,
 // no header). The others are returned, as parts of a reason (see LibraryReason). Which objects

@@ -22,41 +22,54 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
     plan.inputSize = *size;
 
     const TRefusalOutcome outcome{TRefusal::Damaged, {{{NothingWritten}}}};
-    WithLibraryFailures(input.Name(), outcome, [&] {
-        std::unique_ptr<QPDF> pdf = OpenStandardPdf(std::make_shared<THeldFileSource>(input, *size),
-                                                    options.password, outcome);
-        // What libqpdf warned of while it read the cross-reference and the trailer.
-        const std::size_t opening = pdf->numWarnings();
-        TCatalogRevision catalog(*pdf, options, input, *size, HeaderOffset(input));
-        std::vector<TWrittenObject> objects = catalog.Objects(plan);
-        const std::vector<std::string> others =
-            RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
-                         outcome, opening);
-        if (!others.empty())
-            plan.warnings.push_back({.kind = TWarning::EarlierWarnings,
-                                     .value = others[0],
-                                     .count = static_cast<std::int64_t>(others.size())});
-        if (objects.empty())
-            return;
-        const TLastXref last = FindLastXref(*pdf, input, *size);
-        // Offsets in the revision count from the header, as the file's own do.
-        const TRevisionTrailer trailer = CarriedTrailer(*pdf, last, !others.empty());
-        // What libqpdf keeps of a parse (a large catalog, and room for it) goes before the
-        // revision is put together.
-        pdf.reset();
-        std::vector<TRevisionObject> revised;
-        for (const TWrittenObject& object : objects)
-            revised.push_back(object.Revised());
-        objects.clear();
-        try {
-            plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
-                                          std::move(revised), last.kind, trailer);
-        } catch (const EPatchError& failure) {
-            throw EStandardRefusal(
-                TRefusal::Unwritable, input.Name(),
-                {{{N_("%s: the update cannot be written"), ReasonText(failure.what())},
-                  {NothingWritten}}});
-        }
-    });
+    bool reconstructed = false; // a refusal on the way to RefuseDamage is told of it too
+    try {
+        WithLibraryFailures(input.Name(), outcome, [&] {
+            std::unique_ptr<QPDF> pdf = OpenStandardPdf(
+                std::make_shared<THeldFileSource>(input, *size), options.password, outcome);
+            // What libqpdf warned of while it read the cross-reference and the trailer.
+            const std::size_t opening = pdf->numWarnings();
+            TCatalogRevision catalog(*pdf, options, input, *size, HeaderOffset(input));
+            std::vector<TWrittenObject> objects;
+            try {
+                objects = catalog.Objects(plan);
+            } catch (...) {
+                reconstructed = Reconstructed(pdf->getWarnings());
+                throw;
+            }
+            const std::vector<std::string> others =
+                RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
+                             outcome, opening);
+            if (!others.empty())
+                plan.warnings.push_back({.kind = TWarning::EarlierWarnings,
+                                         .value = others[0],
+                                         .count = static_cast<std::int64_t>(others.size())});
+            if (objects.empty())
+                return;
+            const TLastXref last = FindLastXref(*pdf, input, *size);
+            // Offsets in the revision count from the header, as the file's own do.
+            const TRevisionTrailer trailer = CarriedTrailer(*pdf, last, !others.empty());
+            // What libqpdf keeps of a parse (a large catalog, and room for it) goes before the
+            // revision is put together.
+            pdf.reset();
+            std::vector<TRevisionObject> revised;
+            for (const TWrittenObject& object : objects)
+                revised.push_back(object.Revised());
+            objects.clear();
+            try {
+                plan.revision = WriteRevision(*size - last.header, last.endsWithLineBreak,
+                                              std::move(revised), last.kind, trailer);
+            } catch (const EPatchError& failure) {
+                throw EStandardRefusal(
+                    TRefusal::Unwritable, input.Name(),
+                    {{{N_("%s: the update cannot be written"), ReasonText(failure.what())},
+                      {NothingWritten}}});
+            }
+        });
+    } catch (EStandardRefusal& refusal) {
+        if (reconstructed)
+            refusal.SetReconstructed();
+        throw;
+    }
     return plan;
 }

@@ -44,6 +44,9 @@ struct TStandardPlan {
     std::string changes;                 // what the revision sets: "/Direction /R2L", ...
     std::vector<TPlannedObject> objects; // what reading back must find
     std::vector<TStandardWarning> warnings; // what the user should know about the result
+    // The input was an output of the insertion (InsertionOriginal.h): the output holds the
+    // original's bytes, without the insertion, then the revision.
+    bool insertionUndone = false;
 };
 
 // The warnings' English texts, which velmoria-cli gives in the user's language.

@@ -30,8 +30,14 @@ public:
     TRefusal Kind() const { return kind_; }
     const TRefusalReason& Reason() const { return *Refusal(); }
 
+    // True when libqpdf had to reconstruct the file's cross-reference as it opened it: the file
+    // may then be an output of the insertion, whose original can be had back (InsertionMarks.h).
+    bool Reconstructed() const { return reconstructed_; }
+    void SetReconstructed() { reconstructed_ = true; }
+
 private:
     TRefusal kind_;
+    bool reconstructed_ = false;
 };
 
 // libqpdf's text of a failure or warning as a part of a reason: where it begins with the file's

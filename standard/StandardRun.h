@@ -26,6 +26,15 @@ struct TStandardOutput {
 // While libqpdf plans and reads the plan back, nothing needs cleaning up: services.WhileAbandonable
 // is told so (true, then false before the output is touched), and a front end may end the
 // program at once on a request to stop meanwhile.
+//
+// An output of the insertion (InsertionOriginal.h), which libqpdf refuses as reconstructed, is
+// run on its original instead, copied aside into a temporary file: the output holds the
+// original's bytes and the revision, and plan.insertionUndone is set.
 TStandardPlan StandardRun(TExclusiveFile& input, const TStandardOutput& output,
                           const TStandardOptions& options, const TPatchServices& services,
                           const TQpdfWork& work);
+
+// The plan alone, read back, writing nothing (for --count): of `input`, or, for an output of the
+// insertion, of its original, with plan.insertionUndone set, as StandardRun would append it.
+TStandardPlan StandardPlanOnly(TExclusiveFile& input, const TStandardOptions& options,
+                               const TQpdfWork& work);

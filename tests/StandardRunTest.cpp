@@ -34,6 +34,23 @@ public:
         Refuse(input);
     }
     std::unique_ptr<TDigest> NewDigest() const override { return LinkedQpdfWork().NewDigest(); }
+    bool OpensWithoutReconstruction(TExclusiveFile& file, std::int64_t size,
+                                    const std::vector<std::int64_t>& places) const override
+    {
+        return LinkedQpdfWork().OpensWithoutReconstruction(file, size, places);
+    }
+    std::optional<std::int64_t>
+    AppendedRevisionStart(TExclusiveFile& input, std::int64_t size,
+                          const std::optional<std::string>& password) const override
+    {
+        return LinkedQpdfWork().AppendedRevisionStart(input, size, password);
+    }
+    TFileSays Says(TExclusiveFile& input, std::int64_t size,
+                   const std::vector<std::int64_t>& places,
+                   const std::optional<std::string>& password) const override
+    {
+        return LinkedQpdfWork().Says(input, size, places, password);
+    }
 
 private:
     [[noreturn]] static void Refuse(const TExclusiveFile& input)

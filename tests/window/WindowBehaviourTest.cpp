@@ -16,6 +16,7 @@
 #endif
 
 #include "form/FailureText.h"
+#include "form/InsertionFile.h"
 #include "form/PasswordBoxDescription.h"
 #include "form/StandardText.h"
 #include "run/PatchError.h"
@@ -323,7 +324,7 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
     const std::string twoWarnings =
         SmallPdf("/AcroForm 8 0 R", "<</Fields [] /Fields [] /DA () /DA ()>>");
 
-    enum TOutcome { Insertion, Revision, Identical, Refused };
+    enum TOutcome { Insertion, Revision, Identical, Refused, OriginalRevised };
     const struct {
         const char* name;
         const std::string& input;
@@ -351,6 +352,10 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
          Completed +
              "\nこのファイルには libqpdf の警告がすでに 2 件あります。警告の出た部分には手を"
              "加えていません。"},
+        // The insertion's own output: its original, then the revision.
+        {"inserted", inserted, true, OriginalRevised,
+         Completed + "\n入力は /PageDirection/R2L を書き足した出力でした。書き足す前の元のファイル"
+                     "に改訂を追加しました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,10 +389,13 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
         case Refused:
             EXPECT_FALSE(fs::exists(PathOf(output)));
             break;
-        case Revision: {
+        case Revision:
+        case OriginalRevised: {
+            const std::string& original = c.outcome == Revision ? c.input : inline_;
             const std::string written = ReadFile(output);
-            EXPECT_GT(written.size(), c.input.size());
-            EXPECT_EQ(written.substr(0, c.input.size()), c.input) << "the input, then a revision";
+            EXPECT_GT(written.size(), original.size());
+            EXPECT_EQ(written.substr(0, original.size()), original)
+                << "the original, then a revision";
 #ifdef VELMORIA_STANDARD
             EXPECT_EQ(DirectionOf(output), "/R2L");
 #endif
@@ -395,6 +403,21 @@ TEST_F(WindowBehaviour, TheCheckBoxChoosesTheStandardMode)
         }
         }
     }
+
+    // The insertion on its own output inserts again, and the notice says that it did.
+    const std::string again = dir.Path("again.pdf");
+    WriteFile(dir.Path("marked.pdf"), inserted);
+    SetPaths(dir.Path("marked.pdf"), again);
+    window->SetChecked(CheckBox1, false);
+    window->Click(Button3);
+    std::string twice = inserted;
+    twice.insert(twice.find("/ViewerPreferences<<") + 20, "/PageDirection/R2L");
+    EXPECT_EQ(ReadFile(again), twice);
+#ifdef VELMORIA_STANDARD
+    EXPECT_EQ(window->Boxes().back().text, Completed + "\n" + AlreadyMarkedText);
+#else
+    EXPECT_EQ(window->Boxes().back().text, Completed);
+#endif
 }
 
 #ifdef VELMORIA_STANDARD

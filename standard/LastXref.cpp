@@ -68,7 +68,7 @@ public:
         const std::string& digits = number.getValue();
         const char* end = digits.data() + digits.size();
         const auto [at, error] =
-            std::from_chars(digits.data() + (digits.starts_with('+') ? 1 : 0), end, offset_);
+            std::from_chars(digits.data() + (digits.rfind('+', 0) == 0 ? 1 : 0), end, offset_);
         valid_ = error == std::errc() && at == end && offset_ >= 0;
         return true;
     }
@@ -147,7 +147,7 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
     const std::int64_t at = last.header + last.offset;
     std::string head = ReadBytes(input, at, 64);
     head.erase(0, head.find_first_not_of(" \t\r\n\f"));
-    last.kind = head.starts_with("xref") ? TXrefKind::Table : TXrefKind::Stream;
+    last.kind = head.rfind("xref", 0) == 0 ? TXrefKind::Table : TXrefKind::Stream;
     std::int64_t start = 0;
     if (SectionDictionary(pdf, source, at, last.kind, start).unparse() !=
         pdf.getTrailer().unparse())

@@ -122,7 +122,7 @@ private:
     {
         ObjectHeader(header_ + offset, planned.number, planned.generation);
         TPlannedStrings strings(planned.strings);
-        QPDFObjectHandle value = Parse(&strings);
+        QPDFObjectHandle value = Parse(planned.strings.Plain() ? nullptr : &strings);
         Expect(Next().isWord("endobj"));
         return value;
     }

@@ -33,7 +33,8 @@ struct TXrefEntry {
 // The appended revision of `source` (the input's `inputSize` bytes, then the revision), read as a
 // reader reads it from the file's end, with libqpdf's tokenizer and parser, and held against the
 // plan and against the input's own last trailer. Nothing of the input is parsed but that trailer:
-// every object the revision points to must be in it. Any difference raises `refusal`.
+// every object the revision points to must be in it. Any difference raises EStandardRefusal
+// (TRefusal::NoValidRevision) with the reason given to Read.
 class TRevisionReading {
 public:
     TRevisionReading(TExclusiveFile& input, std::int64_t inputSize,
@@ -45,7 +46,8 @@ public:
         context_.emptyPDF();
     }
 
-    // Raises NotAsPlanned unless the revision reads as `plan` says; returns the objects read.
+    // The revised objects as read, by number and generation, when the revision reads as `plan`
+    // says; otherwise raises the refusal `notAsPlanned`.
     std::map<QPDFObjGen, QPDFObjectHandle> Read(const TStandardPlan& plan,
                                                 const std::string& notAsPlanned)
     {
@@ -175,11 +177,11 @@ private:
         Expect(length >= 0 && length <= end_ - source_->tell());
         std::string data(static_cast<std::size_t>(length), '\0');
         Expect(source_->read(data.data(), data.size()) == data.size());
-        std::size_t at_ = 0;
+        std::size_t taken = 0;
         const auto field = [&](int bytes) {
             std::int64_t value = 0;
             for (int i = 0; i < bytes; ++i)
-                value = (value << 8) | static_cast<unsigned char>(data[at_++]);
+                value = (value << 8) | static_cast<unsigned char>(data[taken++]);
             return value;
         };
         const std::size_t row = static_cast<std::size_t>(width[0] + width[1] + width[2]);
@@ -188,7 +190,7 @@ private:
             Expect(start.isInteger() && count.isInteger() && start.getIntValue() >= 0 &&
                    count.getIntValue() >= 0 && count.getIntValue() <= 0x7fffffff);
             for (long long i = 0; i < count.getIntValue(); ++i) {
-                Expect(at_ + row <= data.size());
+                Expect(taken + row <= data.size());
                 const std::int64_t type = field(width[0]), offset = field(width[1]),
                                    generation = field(width[2]);
                 Expect(type == 1 && generation <= 0xffff);
@@ -200,7 +202,7 @@ private:
                     Add(static_cast<int>(number), offset, static_cast<int>(generation));
             }
         }
-        Expect(at_ == data.size());
+        Expect(taken == data.size());
         Expect(Next().isWord("endstream"));
         return dictionary;
     }

@@ -2,7 +2,8 @@
 """A valid PDF for the standard mode's benchmarks: PAGES pages with a small content stream each,
 a classic cross-reference table, and the first page's contents padded with comment lines until
 the file holds about BYTES bytes. With LARGE and COUNT, the catalog holds one large value as
-well: a literal string of COUNT bytes ("string") or a direct array of COUNT integers ("array").
+well: a literal string of COUNT bytes ("string"), a direct array of COUNT integers ("array") or
+of COUNT references to the pages, in turn ("references").
 Written in pieces, so any size takes little memory.
 
 Usage: make-pdf.py OUT BYTES PAGES [LARGE COUNT]"""
@@ -25,6 +26,13 @@ def write_large(out):
         for first in range(0, count, 100000):
             last = min(count, first + 100000)
             out.write(b" ".join(b"%d" % (i % 1000) for i in range(first, last)) + b" ")
+        out.write(b"]")
+    elif large == "references":
+        out.write(b" /Large [")
+        for first in range(0, count, 100000):
+            last = min(count, first + 100000)
+            out.write(b" ".join(b"%d 0 R" % (3 + 2 * (i % pages)) for i in range(first, last)) +
+                      b" ")
         out.write(b"]")
 
 offsets = {}

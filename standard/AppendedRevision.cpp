@@ -183,7 +183,7 @@ std::optional<std::int64_t> AppendedRevisionStart(TExclusiveFile& input, std::in
     const std::string section =
         BytesAt(input, header + xref, static_cast<std::size_t>(size - (header + xref)));
     std::optional<TRevised> revised =
-        section.starts_with("xref") ? ReadTable(section, xref) : ReadStream(section, xref);
+        section.compare(0, 4, "xref") == 0 ? ReadTable(section, xref) : ReadStream(section, xref);
     if (!revised || revised->offset >= xref || revised->previous >= revised->offset)
         return std::nullopt;
     // The object alone between its start and the section.

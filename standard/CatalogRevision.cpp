@@ -125,8 +125,8 @@ TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextP
                                          TStandardPlan& plan) const
 {
     const int number = original.getObjectID(), generation = original.getGeneration();
-    // What libqpdf will read back leaves out what it cannot resolve, as it does here.
-    plan.objects.push_back({number, generation, TextDigest(asRead)});
+    const TStringCipher cipher(pdf_, number, generation);
+    plan.objects.push_back({number, generation, TextDigest(asRead), cipher});
     const char* refusal =
         original.getObjGen() == root_.getObjGen()
             ? N_("%s: its catalog cannot be read as the file writes it")
@@ -135,7 +135,7 @@ TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextP
             generation,
             FindWritten(pdf_, input_, size_, header_, original.getObjGen(), refusal),
             changes,
-            TStringCipher(pdf_, number, generation),
+            cipher,
             refusal};
 }
 

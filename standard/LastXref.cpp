@@ -66,7 +66,7 @@ public:
         const std::string& digits = number.getValue();
         const char* end = digits.data() + digits.size();
         const auto [at, error] =
-            std::from_chars(digits.data() + (digits.starts_with('+') ? 1 : 0), end, offset_);
+            std::from_chars(digits.data() + (digits.rfind('+', 0) == 0 ? 1 : 0), end, offset_);
         valid_ = error == std::errc() && at == end && offset_ >= 0;
         return true;
     }
@@ -83,8 +83,17 @@ private:
     bool valid_ = false;
 };
 
-// The dictionary that the section at `at` ends with: a table's trailer, or a stream's dictionary.
-// Where it starts goes to `start`.
+} // namespace
+
+std::optional<std::int64_t> StartxrefOffset(std::shared_ptr<InputSource> source,
+                                            std::int64_t header, std::int64_t size)
+{
+    TStartxrefFinder finder(source);
+    if (!source->findLast("startxref", std::max(header, size - 1054), 0, finder))
+        return std::nullopt;
+    return finder.Offset();
+}
+
 QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> source, std::int64_t at,
                                    TXrefKind kind, std::int64_t& start)
 {
@@ -115,6 +124,8 @@ QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> sourc
                                    nullptr, &pdf);
 }
 
+namespace {
+
 // A file whose last section cannot carry an update.
 [[noreturn]] void Refuse(TExclusiveFile& input, const char* why)
 {
@@ -128,16 +139,14 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
     TLastXref last;
     last.header = HeaderOffset(input);
     const auto source = std::make_shared<THeldFileSource>(input, size);
-    TStartxrefFinder finder(source);
-    const std::int64_t window = std::max(last.header, size - 1054);
-    const bool found = source->findLast("startxref", window, 0, finder);
-    if (!found || !finder.Offset() || *finder.Offset() >= size - last.header)
+    const std::optional<std::int64_t> offset = StartxrefOffset(source, last.header, size);
+    if (!offset || *offset >= size - last.header)
         Refuse(input, N_("%s has no usable startxref at its end"));
-    last.offset = *finder.Offset();
+    last.offset = *offset;
     const std::int64_t at = last.header + last.offset;
     std::string head = ReadBytes(input, at, 64);
     head.erase(0, head.find_first_not_of(" \t\r\n\f"));
-    last.kind = head.starts_with("xref") ? TXrefKind::Table : TXrefKind::Stream;
+    last.kind = head.rfind("xref", 0) == 0 ? TXrefKind::Table : TXrefKind::Stream;
     std::int64_t start = 0;
     if (SectionDictionary(pdf, source, at, last.kind, start).unparse() !=
         pdf.getTrailer().unparse())

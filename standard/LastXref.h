@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <qpdf/QPDF.hh>
@@ -26,6 +28,18 @@ struct TLastXref {
 // by a version (digits, a dot, a digit), as libqpdf finds it; 0 when there is none. Bytes before
 // it (a mail header, a byte-order mark, a line "%PDF-" with no version) count for nothing.
 std::int64_t HeaderOffset(TExclusiveFile& input);
+
+// The offset that the last "startxref" of `source`, `size` bytes long, gives, found as libqpdf
+// finds it: within its last 1054 bytes (and not before `header`), the keyword followed by a whole
+// integer token. Empty when there is none, or its number is negative or too large.
+std::optional<std::int64_t> StartxrefOffset(std::shared_ptr<InputSource> source,
+                                            std::int64_t header, std::int64_t size);
+
+// The dictionary that the cross-reference section at `at` of `source` ends with, read with `pdf`
+// as the parser's context: a table's trailer (null when there is no "trailer"), or a stream's
+// dictionary. Where it starts goes to `start`.
+QPDFObjectHandle SectionDictionary(QPDF& pdf, std::shared_ptr<InputSource> source, std::int64_t at,
+                                   TXrefKind kind, std::int64_t& start);
 
 // The last section of `input` (the first `size` bytes, open in `pdf`), found as libqpdf found it
 // and checked to be the one whose trailer libqpdf read: an update that pointed anywhere else would

@@ -1,6 +1,6 @@
 #include "standard/ObjectText.h"
 
-#include <set>
+#include <iterator>
 
 #include <qpdf/QPDFCryptoProvider.hh>
 
@@ -11,17 +11,22 @@ void AppendText(TTextPieces& text, QPDFObjectHandle object, bool inside);
 void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
                    const std::map<std::string, std::string>& changes)
 {
-    std::set<std::string> keys = object.getKeys();
+    // Every entry as it stands, a reference whether or not it leads anywhere: the text is the same
+    // read from the whole file or from the revision alone.
+    std::map<std::string, QPDFObjectHandle> entries = object.getDictAsMap();
+    for (auto entry = entries.begin(); entry != entries.end();)
+        entry = !entry->second.isIndirect() && entry->second.isNull() ? entries.erase(entry)
+                                                                      : std::next(entry);
     for (const auto& [key, value] : changes)
-        keys.insert(key);
+        entries.emplace(key, QPDFObjectHandle());
     text += "<<";
-    for (const std::string& key : keys) {
+    for (const auto& [key, value] : entries) {
         text += QPDFObjectHandle::newName(key).unparse() + " ";
         const auto changed = changes.find(key);
         if (changed != changes.end())
             text += changed->second;
         else
-            AppendText(text, object.getKey(key), true);
+            AppendText(text, value, true);
     }
     text += ">>";
 }

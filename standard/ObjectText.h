@@ -12,9 +12,9 @@
 
 // PDF syntax for an object's value as libqpdf reads it, for comparing what is planned with what is
 // read back: the value of `object` itself even when it is indirect, while references inside it
-// stay references, and strings as libqpdf writes them (decrypted). A dictionary's null entries are
-// left out, which readers treat alike. Dictionary keys come in sorted order. A long string's text
-// is a piece of its own, as libqpdf wrote it.
+// stay references (resolved or not), and strings as libqpdf writes them (decrypted). A dictionary's
+// direct null entries are left out, which readers treat alike. Dictionary keys come in sorted
+// order. A long string's text is a piece of its own, as libqpdf wrote it.
 TTextPieces ObjectText(QPDFObjectHandle object);
 
 // The text of the dictionary `object` with `changes` made: each key's value replaced by the

@@ -7,11 +7,15 @@
 
 class TExclusiveFile;
 
-// Reads `input` with the planned revision appended back with libqpdf, as a reader would, and
-// raises EStandardRefusal (TRefusal::NoValidRevision) unless it reads as planned: nothing is to
-// be written then, since the tool could not make a valid revision for this file. Safe to run on
-// another thread while `input` is copied: it reads only at offsets, never moving the file's
-// position.
+// Reads the planned revision back as appended to `input`, as a reader finds it from the file's
+// end, with libqpdf's tokenizer and parser: its startxref, its cross-reference section and
+// trailer (which must lead to the input's last section and carry its /Root, /Info, /Encrypt and
+// first /ID string), and each object the section points to, strings decrypted, which must be the
+// planned ones, reading as planned, with no warning. Of the input only its last trailer is parsed,
+// so the cost is the revision's, not the file's. Raises EStandardRefusal
+// (TRefusal::NoValidRevision) otherwise: nothing is to be written then, since the tool could not
+// make a valid revision for this file. Safe to run on another thread while `input` is copied: it
+// reads only at offsets, never moving the file's position.
 void CheckPlan(TExclusiveFile& input, const TStandardOptions& options, const TStandardPlan& plan);
 
 // The same with the revision read from `output`, where its `revisionSize` bytes were written

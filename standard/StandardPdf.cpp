@@ -80,7 +80,7 @@ bool LeavesEntries(const QPDFExc& warning)
 {
     const std::string& detail = warning.getMessageDetail();
     return detail == "extraneous whitespace seen before xref" ||
-           detail.starts_with("reported number of objects") || detail == "can't find PDF header";
+           detail.rfind("reported number of objects", 0) == 0 || detail == "can't find PDF header";
 }
 
 } // namespace
@@ -108,7 +108,7 @@ std::vector<std::string> RefuseDamage(QPDF& pdf, const char* damaged,
         // cross-reference stream that did not decode as written loses entries without one.
         const bool underUpdate =
             (index < opening && !LeavesEntries(warning)) ||
-            warning.getObject().starts_with("xref stream") ||
+            warning.getObject().rfind("xref stream", 0) == 0 ||
             (object ? std::find(vital.begin(), vital.end(), *object) != vital.end()
                     : reconstructed || warning.getObject() == "trailer");
         if (underUpdate)

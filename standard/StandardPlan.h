@@ -11,15 +11,17 @@
 #include "files/Translatable.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
+#include "standard/StringCipher.h"
 
 class TExclusiveFile;
 
-// A revised object as a reader must see it: its number and generation, and the digest of its
-// text with strings decrypted (see TextDigest).
+// A revised object as a reader must see it: its number and generation, the digest of its text
+// with strings decrypted (see TextDigest), and how a reader decrypts its strings.
 struct TPlannedObject {
     int number = 0;
     int generation = 0;
     std::string digest;
+    TStringCipher strings;
 };
 
 // Something the user should know about a result that is written all the same.

@@ -68,6 +68,30 @@ std::string Aes(const std::string& key, const std::string& text)
     return result;
 }
 
+std::string AesDecrypt(const std::string& key, const std::string& bytes)
+{
+    TBlock chain{}, in, out;
+    if (bytes.size() <= chain.size())
+        return {}; // an initialisation vector at most
+    bytes.copy(reinterpret_cast<char*>(chain.data()), chain.size());
+    const auto crypto = QPDFCryptoProvider::getImpl();
+    crypto->rijndael_init(false, Bytes(key), key.size(), true, chain.data());
+    std::string result;
+    for (std::size_t at = chain.size(); at < bytes.size(); at += in.size()) {
+        in.fill(0);
+        bytes.copy(reinterpret_cast<char*>(in.data()), in.size(), at);
+        crypto->rijndael_process(in.data(), out.data());
+        std::size_t length = out.size();
+        const unsigned char pad = out.back();
+        if (at + in.size() >= bytes.size() && pad <= out.size() &&
+            std::all_of(out.end() - pad, out.end(), [pad](unsigned char b) { return b == pad; }))
+            length -= pad;
+        result.append(reinterpret_cast<const char*>(out.data()), length);
+    }
+    crypto->rijndael_finalize();
+    return result;
+}
+
 } // namespace
 
 TStringCipher::TStringCipher(QPDF& pdf, int number, int generation)
@@ -104,5 +128,17 @@ std::string TStringCipher::Encrypt(const std::string& text) const
         return Aes(key_, text);
     default:
         return text;
+    }
+}
+
+std::string TStringCipher::Decrypt(const std::string& bytes) const
+{
+    switch (method_) {
+    case TMethod::Rc4:
+        return Rc4(key_, bytes);
+    case TMethod::Aes:
+        return AesDecrypt(key_, bytes);
+    default:
+        return bytes;
     }
 }

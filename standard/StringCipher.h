@@ -24,6 +24,11 @@ public:
     // The encrypted bytes of `text`.
     std::string Encrypt(const std::string& text) const;
 
+    // The text of the encrypted `bytes`, as libqpdf decrypts a string: AES takes the first block
+    // as its initialisation vector, pads a last short block with zeros, and removes padding only
+    // where the last block ends with a valid one.
+    std::string Decrypt(const std::string& bytes) const;
+
 private:
     enum class TMethod { None, Rc4, Aes };
     TMethod method_ = TMethod::None;

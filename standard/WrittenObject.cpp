@@ -126,9 +126,9 @@ public:
             }
         }
         for (const auto& [key, value] : changes.values)
-            if (!seen.contains(key))
+            if (seen.count(key) == 0)
                 text += QPDFObjectHandle::newName(key).unparse() + " " + value;
-        if (!changes.insideKey.empty() && !seen.contains(changes.insideKey))
+        if (!changes.insideKey.empty() && seen.count(changes.insideKey) == 0)
             text += QPDFObjectHandle::newName(changes.insideKey).unparse() + " " +
                     Added(changes.inside);
         text += ">>";
@@ -247,7 +247,7 @@ std::map<std::string, std::string> WrittenEntries(std::shared_ptr<InputSource> s
             tokens.Refused();
         TTextPieces value;
         tokens.CopyValue(tokens.Next(), value);
-        if (keys.contains(key.getValue()))
+        if (keys.count(key.getValue()) != 0)
             entries[key.getValue()] = value.Joined();
     }
     return entries;

@@ -27,6 +27,7 @@
 #include "standard/LinkedQpdfWork.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardCopy.h"
+#include "standard/StandardRefusal.h"
 #include "tests/RunProgram.h"
 #include "tests/SmallPdf.h"
 #include "tests/TempDir.h"
@@ -518,9 +519,8 @@ TEST_F(StandardTest, ALongInputIsPlannedWhileItIsCopied)
     EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf"))));
 }
 
-// A file output starts as a PDF only once all of it is written, so that a run killed outright
-// leaves no file that reads as one, though its revision stands at its place from the start.
-// A page tree of `pages` pages with their contents: seconds of libqpdf's reading for 100,000.
+// A page tree of `pages` pages with their contents, and a catalog that holds a million
+// references: seconds of libqpdf's reading for 100,000.
 std::string ManyObjectsPdf(int pages = 100000)
 {
     std::string pdf = "%PDF-1.7\n";
@@ -530,7 +530,10 @@ std::string ManyObjectsPdf(int pages = 100000)
         pdf += std::to_string(number) + " 0 obj\n";
     };
     start(1);
-    pdf += "<</Type /Catalog /Pages 2 0 R>>\nendobj\n";
+    pdf += "<</Type /Catalog /Pages 2 0 R /Large [";
+    for (int i = 0; i < 1'000'000; ++i)
+        pdf += "3 0 R ";
+    pdf += "]>>\nendobj\n";
     start(2);
     pdf += "<</Type /Pages /Count " + std::to_string(pages) + " /Kids [";
     for (int i = 0; i < pages; ++i)
@@ -592,6 +595,8 @@ TEST_F(StandardTest, AStopWhileALongInputIsPlannedBesideItsCopyEndsAtOnce)
     EXPECT_FALSE(fs::exists(PathOf(Path("out.pdf"))));
 }
 
+// A file output starts as a PDF only once all of it is written, so that a run killed outright
+// leaves no file that reads as one, though its revision stands at its place from the start.
 TEST_F(StandardTest, AnOutputStartsAsAPdfOnlyOnceItIsWhole)
 {
     WriteFile(Path("in.pdf"),
@@ -977,6 +982,80 @@ TEST(RevisionWriterTest, StreamOffsetsAreAsWideAsTheLargestOffset)
         << table;
     EXPECT_THROW(WriteRevision(10'000'000'000, true, {{1, 0, "<<>>"}}, TXrefKind::Table, trailer),
                  EPatchError);
+}
+
+// The reading back of a planned revision, which reads only the appended bytes: a revision that
+// does not read as planned, in whatever part, is refused as this tool's fault. Each case changes
+// the planned revision's bytes once, in a file whose last section is a table and in one whose last
+// section is a stream.
+TEST(PlanCheckTest, ARevisionThatDoesNotReadAsPlannedIsRefused)
+{
+    TTempDir dir;
+    // The first number after `after`, plus `add` (as many digits as it had).
+    const auto numberAfter = [](const std::string& after, long long add = 1) {
+        return [after, add](std::string revision) {
+            const std::size_t at = revision.find(after) + after.size();
+            const std::size_t end = revision.find_first_not_of("0123456789", at);
+            const std::string digits = revision.substr(at, end - at);
+            std::string more = std::to_string(std::stoll(digits) + add);
+            more.insert(0, digits.size() > more.size() ? digits.size() - more.size() : 0, '0');
+            return revision.replace(at, end - at, more);
+        };
+    };
+    const auto replaced = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string revision) {
+            const std::size_t at = revision.find(from);
+            return at == std::string::npos ? std::string() : revision.replace(at, from.size(), to);
+        };
+    };
+    struct TCase {
+        const char* what;
+        std::function<std::string(std::string)> change;
+        bool table, stream;
+    };
+    const std::vector<TCase> cases = {
+        {"a catalog that says /L2R", replaced("/R2L", "/L2R"), true, true},
+        {"a catalog with one more entry", replaced("/Type /Catalog", "/Type /Catalog /A 1"), true,
+         true},
+        {"an object without endobj", replaced("endobj", "endobk"), true, true},
+        {"a catalog at another number", replaced("1 0 obj", "2 0 obj"), true, true},
+        {"an offset one byte on", numberAfter("xref\n1 1\n"), true, false},
+        {"a generation of 1", replaced(" 00000 n", " 00001 n"), true, false},
+        {"a free entry", replaced(" 00000 n", " 00000 f"), true, false},
+        {"/Prev elsewhere", numberAfter("/Prev "), true, true},
+        {"/Root elsewhere", replaced("/Root 1 0 R", "/Root 3 0 R"), true, true},
+        {"/Size too small", numberAfter("/Size ", -7), true, true},
+        {"a startxref one byte on", numberAfter("startxref\n"), true, true},
+        {"a stream's widths", replaced("/W [1 ", "/W [2 "), false, true},
+        {"a stream's index", replaced("/Index [1 1", "/Index [4 1"), false, true},
+        {"a compressed stream", replaced("/Type /XRef", "/Type /XRef /Filter /FlateDecode"), false,
+         true},
+    };
+    for (const bool stream : {false, true}) {
+        const std::string in = dir.Path(stream ? "stream.pdf" : "table.pdf");
+        WriteFile(in, stream ? ObjectStreamPdf("<</Type /Page /Parent 2 0 R>>") : SmallPdf(""));
+        TFileResult<TExclusiveFile> input = TExclusiveFile::OpenForReading(in);
+        ASSERT_TRUE(input);
+        const TStandardOptions options;
+        const TStandardPlan plan = LinkedQpdfWork().Plan(*input, options);
+        ASSERT_EQ(plan.objects.size(), 1u);
+        EXPECT_NO_THROW(LinkedQpdfWork().Check(*input, options, plan)) << plan.revision;
+        for (const TCase& c : cases) {
+            if (!(stream ? c.stream : c.table))
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (stream ? " (stream)" : " (table)"));
+            TStandardPlan changed = plan;
+            changed.revision = c.change(plan.revision);
+            ASSERT_FALSE(changed.revision.empty() || changed.revision == plan.revision)
+                << plan.revision;
+            try {
+                LinkedQpdfWork().Check(*input, options, changed);
+                ADD_FAILURE() << "read back as planned:\n" << changed.revision;
+            } catch (const EStandardRefusal& refusal) {
+                EXPECT_EQ(refusal.Kind(), TRefusal::NoValidRevision) << refusal.what();
+            }
+        }
+    }
 }
 
 } // namespace

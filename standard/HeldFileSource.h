@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include <qpdf/InputSource.hh>
+#include "standard/PositionedSource.h"
 
 class TExclusiveFile;
 
@@ -14,7 +14,7 @@ class TExclusiveFile;
 // libqpdf see exactly the bytes that are copied; the tail lets a planned revision be read back
 // before the output is complete. Reads go through a small cache, since libqpdf reads in small
 // pieces.
-class THeldFileSource : public InputSource {
+class THeldFileSource : public TPositionedSource {
 public:
     // The tail from memory, kept by the caller for the source's life.
     THeldFileSource(TExclusiveFile& file, std::int64_t size, std::string_view tail = {});
@@ -23,26 +23,15 @@ public:
     THeldFileSource(TExclusiveFile& file, std::int64_t size, TExclusiveFile& tailFile,
                     std::int64_t tailSize);
 
-    qpdf_offset_t findAndSkipNextEOL() override;
-    std::string const& getName() const override { return name_; }
-    qpdf_offset_t tell() override { return position_; }
-    void seek(qpdf_offset_t offset, int whence) override;
-    void rewind() override { position_ = 0; }
-    size_t read(char* buffer, size_t length) override;
-    void unreadCh(char) override;
-
 private:
-    // Copies up to `length` bytes at `offset` to `buffer`; the count, 0 at the end. A failure of
-    // the file, or a file shorter than its measured size, raises EPatchError.
-    std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t length);
+    // A failure of the file, or a file shorter than its measured size, raises EPatchError.
+    std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t length) override;
 
     TExclusiveFile& file_;
     std::int64_t size_;
-    std::string name_;
     std::string_view tail_;              // kept by the caller
     TExclusiveFile* tailFile_ = nullptr; // or the tail's bytes there
     std::int64_t end_;                   // the size with the tail
-    std::int64_t position_ = 0;
     std::vector<char> cache_;
     std::int64_t cacheStart_ = -1;
     std::size_t cacheLength_ = 0;

@@ -4,32 +4,24 @@
 #include <string>
 #include <vector>
 
-#include <qpdf/InputSource.hh>
-
 #include "standard/HeldFileSource.h"
+#include "standard/PositionedSource.h"
 
 class TExclusiveFile;
 
 // What libqpdf reads for a file without the insertion's marks: the first `size` bytes of a file
 // held by the file layer, less the 18 bytes at each of `places` (see InsertionMarks.h), read
 // through the held file as they are asked for; nothing is copied or held but a small cache.
-class TUnmarkedSource : public InputSource {
+class TUnmarkedSource : public TPositionedSource {
 public:
     TUnmarkedSource(TExclusiveFile& file, std::int64_t size, std::vector<std::int64_t> places);
 
-    qpdf_offset_t findAndSkipNextEOL() override;
-    std::string const& getName() const override { return file_.getName(); }
-    qpdf_offset_t tell() override { return position_; }
-    void seek(qpdf_offset_t offset, int whence) override;
-    void rewind() override { position_ = 0; }
-    size_t read(char* buffer, size_t length) override;
-    void unreadCh(char) override;
-
 private:
+    std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t length) override;
+
     THeldFileSource file_;
     std::vector<std::int64_t> starts_; // where the bytes after each mark start, without marks
     std::int64_t end_;
-    std::int64_t position_ = 0;
 };
 
 // True when libqpdf opens the first `size` bytes of `file` less the marks at `places` (none: the

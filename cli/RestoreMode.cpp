@@ -7,6 +7,7 @@
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
+#include "cli/PasswordOption.h"
 #include "run/PatchError.h"
 #include "standard/Restore.h"
 #include "standard/StandardOptions.h"
@@ -20,18 +21,8 @@ public:
     {
     }
 
-    int Prepare() override
-    {
-        if (passwordFile_.empty())
-            return 0;
-        try {
-            password_ = ReadPasswordFile(passwordFile_);
-            return 0;
-        } catch (const std::exception& error) {
-            PrintFailure(error);
-            return 1;
-        }
-    }
+    // The password of --password-file, read once for every file.
+    int Prepare() override { return ReadPasswordOption(passwordFile_, password_) ? 0 : 1; }
 
     // The output is touched only once the file is known to be one of this tool's outputs.
     TFileReport Patch(const std::string& input, const std::string& output,

@@ -1,6 +1,7 @@
 // velmoria-cli --show: what a file says of its reading order (cli/ShowFiles.h).
 
 #include "cli/ShowFiles.h"
+#include "cli/PasswordOption.h"
 
 #include <exception>
 #include <optional>
@@ -145,14 +146,8 @@ int ShowFiles(const TCliOptions& options)
         return 2;
     }
     std::optional<std::string> password;
-    if (!options.passwordFile.empty()) {
-        try {
-            password = ReadPasswordFile(options.passwordFile);
-        } catch (const std::exception& failure) {
-            PrintFailure(failure);
-            return 1;
-        }
-    }
+    if (!ReadPasswordOption(options.passwordFile, password))
+        return 1;
     bool allRead = true;
     try {
         for (const std::string& file : options.files) {

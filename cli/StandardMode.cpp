@@ -9,6 +9,7 @@
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"
+#include "cli/PasswordOption.h"
 #include "standard/QpdfWork.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardPlan.h"
@@ -43,18 +44,7 @@ public:
     }
 
     // The password of --password-file, read once for every file.
-    int Prepare() override
-    {
-        if (passwordFile_.empty())
-            return 0;
-        try {
-            options_.password = ReadPasswordFile(passwordFile_);
-            return 0;
-        } catch (const std::exception& error) {
-            PrintFailure(error);
-            return 1;
-        }
-    }
+    int Prepare() override { return ReadPasswordOption(passwordFile_, options_.password) ? 0 : 1; }
 
     // StandardRun decides when the output is touched: an existing one only once the plan is
     // made and read back.

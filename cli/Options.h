@@ -23,7 +23,7 @@ struct TCliOptions {
     bool json = false;        // --json, with --show: JSON Lines
     bool restore = false;     // --restore: the original back
     std::string layout;       // --layout NAME, with --standard
-    std::string passwordFile; // --password-file FILE, with --standard
+    std::string passwordFile; // --password-file FILE, with --standard, --restore or --show
     std::string outputFolder; // Batch
     unsigned jobs = 1;        // -j N: files at once in a batch or a count; 0 for one per processor
     std::vector<std::string> files;

@@ -43,7 +43,7 @@ _velmoria_cli()
     done
     if [[ $cur == -* && $word != -- ]]; then
         local options='-o --output-dir= -c --count -j --jobs= --standard --layout= --password-file=
--q --quiet -h --help --version --show --restore'
+-q --quiet -h --help --version --show --json --restore'
         COMPREPLY=($(compgen -W "${options// /$'\n'}" -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return

@@ -46,8 +46,11 @@ void CheckOptions(std::string_view data)
     Property.Expect(options.mode != TMode::Pair || options.files.size() == 2,
                     "a pair of other than two");
     Property.Expect(!options.files.empty(), "no file to work on");
-    Property.Expect(options.standard || (options.layout.empty() && options.passwordFile.empty()),
-                    "--layout or --password-file without --standard");
+    Property.Expect(options.standard || options.layout.empty(), "--layout without --standard");
+    Property.Expect(options.standard || options.restore || options.mode == TMode::Show ||
+                        options.passwordFile.empty(),
+                    "--password-file where no PDF file is read");
+    Property.Expect(!options.json || options.mode == TMode::Show, "--json without --show");
     for (const std::string& file : options.files)
         Property.Expect(std::find(arguments.begin(), arguments.end(), file) != arguments.end(),
                         "a file that was not on the command line");

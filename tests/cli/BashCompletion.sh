@@ -30,7 +30,8 @@ expect() { # what is expected, then the words of the line (the last one is being
 }
 expect "--standard " velmoria-cli --sta
 expect "--layout= " velmoria-cli --standard --lay
-expect "--jobs= " velmoria-cli --standard --j
+expect "--jobs= --json " velmoria-cli --show --j
+expect "--jobs= " velmoria-cli --standard --jo
 expect "0 $(nproc) " velmoria-cli -j ""
 expect "TwoColumnLeft TwoColumnRight TwoPageLeft TwoPageRight " velmoria-cli --layout Two
 expect "TwoPageLeft TwoPageRight " velmoria-cli --layout = TwoP

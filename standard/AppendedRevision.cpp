@@ -8,6 +8,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "files/ExclusiveFile.h"
+#include "run/FileBytes.h"
 #include "run/PatchError.h"
 #include "standard/HeldFileSource.h"
 #include "standard/LastXref.h"
@@ -19,23 +20,6 @@ namespace {
 // The most that the section from "xref" (or the stream's object) to the end is read for: a
 // revision's own section is a few hundred bytes.
 constexpr std::int64_t SectionReach = 64 * 1024;
-
-std::string BytesAt(TExclusiveFile& input, std::int64_t offset, std::size_t length)
-{
-    std::string bytes(length, '\0');
-    std::size_t done = 0;
-    while (done < length) {
-        const TFileResult<std::size_t> got = input.ReadAt(offset + static_cast<std::int64_t>(done),
-                                                          bytes.data() + done, length - done);
-        if (!got)
-            Fail(got.Failure());
-        if (*got == 0)
-            break;
-        done += *got;
-    }
-    bytes.resize(done);
-    return bytes;
-}
 
 // Reads the text of `bytes` from `at` on as the writer writes it: Literal takes exact bytes,
 // Number a decimal without sign.

@@ -7,6 +7,7 @@
 
 #include "files/PathText.h"
 #include "patch/InsertionMarks.h"
+#include "run/FileBytes.h"
 #include "run/PatchError.h"
 
 std::optional<std::vector<std::int64_t>>
@@ -19,17 +20,6 @@ InsertionOutputMarks(TExclusiveFile& input, std::int64_t size, const TQpdfWork& 
 }
 
 namespace {
-
-// The bytes at `offset`, as many as there are up to `length`.
-std::string BytesAt(TExclusiveFile& input, std::int64_t offset, std::size_t length)
-{
-    std::string bytes(length, '\0');
-    const TFileResult<std::size_t> got = input.ReadAt(offset, bytes.data(), length);
-    if (!got)
-        Fail(got.Failure());
-    bytes.resize(*got);
-    return bytes;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f'; }

@@ -9,6 +9,7 @@
 #include <qpdf/QPDFTokenizer.hh>
 
 #include "files/ExclusiveFile.h"
+#include "run/FileBytes.h"
 #include "run/PatchError.h"
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-std::string ReadBytes(TExclusiveFile& input, std::int64_t offset, std::size_t length)
-{
-    std::string bytes(length, '\0');
-    const TFileResult<std::size_t> got = input.ReadAt(offset, bytes.data(), length);
-    if (!got)
-        Fail(got.Failure());
-    bytes.resize(*got);
-    return bytes;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
@@ -34,7 +25,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::int64_t HeaderOffset(TExclusiveFile& input)
 {
     // A little past 1024 bytes, for the version of a header that starts just before.
-    const std::string start = ReadBytes(input, 0, 1024 + 32);
+    const std::string start = BytesAt(input, 0, 1024 + 32);
     for (std::size_t at = start.find("%PDF-"); at != std::string::npos && at + 5 <= 1024;
          at = start.find("%PDF-", at + 1)) {
         std::size_t digit = at + 5;
@@ -144,7 +135,7 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
         Refuse(input, N_("%s has no usable startxref at its end"));
     last.offset = *offset;
     const std::int64_t at = last.header + last.offset;
-    std::string head = ReadBytes(input, at, 64);
+    std::string head = BytesAt(input, at, 64);
     head.erase(0, head.find_first_not_of(" \t\r\n\f"));
     last.kind = head.rfind("xref", 0) == 0 ? TXrefKind::Table : TXrefKind::Stream;
     std::int64_t start = 0;
@@ -154,7 +145,7 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
     source->seek(start, SEEK_SET);
     last.written = WrittenEntries(source, {"/Root", "/Info", "/Encrypt"},
                                   N_("%s: its trailer cannot be read as the file writes it"));
-    const std::string end = ReadBytes(input, size - 1, 1);
+    const std::string end = BytesAt(input, size - 1, 1);
     last.endsWithLineBreak = end == "\n" || end == "\r";
     return last;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cli/PatternOperand.h"
 #include "files/WideText.h"
 
 namespace {
@@ -37,14 +38,13 @@ std::vector<std::wstring> MatchingNames(const std::string& pattern)
 
 bool AddFileOperand(std::vector<std::string>& operands, const std::string& operand)
 {
-    const std::size_t nameStart = operand.find_last_of("\\/:") + 1; // 0 when there is none
-    if (operand.find_first_of("*?", nameStart) == std::string::npos) {
+    const TPatternOperand split = SplitPatternOperand(operand);
+    if (!split.pattern) {
         operands.push_back(operand);
         return true;
     }
     const std::vector<std::wstring> names = MatchingNames(operand);
-    const std::string folder = operand.substr(0, nameStart);
     for (const std::wstring& name : names)
-        operands.push_back(folder + Utf8Text(name));
+        operands.push_back(split.folder + Utf8Text(name));
     return !names.empty();
 }

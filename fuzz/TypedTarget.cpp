@@ -1,7 +1,7 @@
 // What people type, and the names they give: velmoria-cli's options, ChangeFileExt on both path
-// syntaxes, the password file and the quoting of names, each on the same arbitrary bytes. (The
-// Windows pattern matcher asks the system which files match; what is left of it elsewhere takes
-// an operand as it is, and the options' property covers that.)
+// syntaxes, the password file, the quoting of names and the split of a Windows pattern operand,
+// each on the same arbitrary bytes. (Which files a pattern matches is the system's to say, on
+// Windows only.)
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "cli/Options.h"
+#include "cli/PatternOperand.h"
 #include "cli/QuotedName.h"
 #include "files/ChangeFileExt.h"
 #include "fuzz/FuzzInput.h"
@@ -142,6 +143,22 @@ void CheckQuotedName(std::string_view data)
 
 // The file's content without one final line break (LF, CRLF or CR), or a refusal when it is
 // longer than any password.
+// The folder part as typed and the last part give the operand back; only the last part decides
+// whether it is a pattern, and it holds no separator.
+void CheckPatternOperand(std::string_view data)
+{
+    const std::string operand(data);
+    const TPatternOperand split = SplitPatternOperand(operand);
+    Property.Expect(split.folder + split.name == operand, "the parts are not the operand");
+    Property.Expect(split.name.find_first_of("\\/:") == std::string::npos,
+                    "a separator in the last part");
+    Property.Expect(split.folder.empty() ||
+                        std::string("\\/:").find(split.folder.back()) != std::string::npos,
+                    "a folder part that does not end with a separator");
+    Property.Expect(split.pattern == (split.name.find_first_of("*?") != std::string::npos),
+                    "a pattern told by other than its last part");
+}
+
 void CheckPasswordFile(std::string_view data)
 {
     // The target's own file, removed when the process ends.
@@ -181,5 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     CheckChangeFileExt(data);
     CheckQuotedName(data);
     CheckPasswordFile(data);
+    CheckPatternOperand(data);
     return 0;
 }

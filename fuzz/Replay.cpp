@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "files/PathText.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ void Replay(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-    std::printf("replaying %s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    std::printf("replaying %s (%zu bytes)\n", TextOf(path).c_str(), bytes.size());
     std::fflush(stdout);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }

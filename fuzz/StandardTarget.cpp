@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include <qpdf/QPDF.hh>
 
 #include "files/ExclusiveFile.h"
+#include "files/PathText.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/WorkFolder.h"
 #include "standard/LinkedQpdfWork.h"
 #include "standard/StandardCopy.h"
 #include "standard/StandardOptions.h"
@@ -32,17 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr TProperty Property{"fuzz-standard"};
-
-// The target's own folder, removed when the process ends.
-struct TWorkFolder {
-    fs::path path = fs::temp_directory_path() / ("velmoria-fuzz-" + std::to_string(::getpid()));
-    TWorkFolder() { fs::create_directories(path); }
-    ~TWorkFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 void WriteFile(const fs::path& path, std::string_view bytes)
 {
@@ -60,7 +49,7 @@ std::unique_ptr<QPDF> Open(const fs::path& path, const std::optional<std::string
 {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
-    pdf->processFile(path.c_str(), password ? password->c_str() : nullptr);
+    pdf->processFile(TextOf(path).c_str(), password ? password->c_str() : nullptr);
     return pdf;
 }
 
@@ -118,8 +107,8 @@ void CheckWritten(const fs::path& in, const fs::path& out, const TStandardOption
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const TWorkFolder folder;
-    const fs::path in = folder.path / "in.pdf", out = folder.path / "out.pdf",
-                   passwordFile = folder.path / "password";
+    const fs::path in = folder.Path() / "in.pdf", out = folder.Path() / "out.pdf",
+                   passwordFile = folder.Path() / "password";
     TFuzzInput fuzz(data, size);
     const std::uint8_t flags = fuzz.Byte();
     TStandardOptions options;
@@ -134,9 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStandardPlan plan;
     try {
         if (withPassword)
-            options.password = ReadPasswordFile(passwordFile.string());
-        TFileResult<TExclusiveFile> input = TExclusiveFile::OpenForReading(in.string());
-        TFileResult<TExclusiveFile> output = TExclusiveFile::CreateNew(out.string());
+            options.password = ReadPasswordFile(TextOf(passwordFile));
+        TFileResult<TExclusiveFile> input = TExclusiveFile::OpenForReading(TextOf(in));
+        TFileResult<TExclusiveFile> output = TExclusiveFile::CreateNew(TextOf(out));
         Property.Expect(input && output, "the fuzz target's own files cannot be opened");
         const TPatchServices services{[] {}, [](const std::string&) {}};
         plan = StandardPlanCopyAndClose(*input, *output, options, services, LinkedQpdfWork());

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "cli/Options.h"
 #include "cli/PatternOperand.h"
 #include "cli/QuotedName.h"
 #include "files/ChangeFileExt.h"
+#include "files/PathText.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/WorkFolder.h"
 #include "run/PatchError.h"
 #include "standard/StandardOptions.h"
 
@@ -141,8 +141,6 @@ void CheckQuotedName(std::string_view data)
         Property.Expect(Unquoted(quoted) == name, "a quoted name that the shell reads as another");
 }
 
-// The file's content without one final line break (LF, CRLF or CR), or a refusal when it is
-// longer than any password.
 // The folder part as typed and the last part give the operand back; only the last part decides
 // whether it is a pattern, and it holds no separator.
 void CheckPatternOperand(std::string_view data)
@@ -159,19 +157,12 @@ void CheckPatternOperand(std::string_view data)
                     "a pattern told by other than its last part");
 }
 
+// The file's content without one final line break (LF, CRLF or CR), or a refusal when it is
+// longer than any password.
 void CheckPasswordFile(std::string_view data)
 {
-    // The target's own file, removed when the process ends.
-    static const struct TPasswordFile {
-        fs::path path =
-            fs::temp_directory_path() / ("velmoria-fuzz-password-" + std::to_string(::getpid()));
-        ~TPasswordFile()
-        {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    } file;
-    const fs::path& path = file.path;
+    static const TWorkFolder folder;
+    const fs::path path = folder.Path() / "password";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(data.data(), static_cast<std::streamsize>(data.size()));
     std::string expected(data);
@@ -180,8 +171,7 @@ void CheckPasswordFile(std::string_view data)
     if (expected.ends_with('\r'))
         expected.pop_back();
     try {
-        Property.Expect(ReadPasswordFile(path.string()) == expected,
-                        "the password read is another");
+        Property.Expect(ReadPasswordFile(TextOf(path)) == expected, "the password read is another");
         Property.Expect(data.size() <= 4096, "a password file longer than any password is taken");
     } catch (const EPatchError& error) {
         Property.Expect(data.size() > 4096, "a password file that can be read is refused: " +

@@ -8,6 +8,7 @@
 // it, so a rare run records such a range, and a leak check that scans it kills its own tracer
 // ("Tracer caught signal 11") after a run that succeeded. Without the interceptor nothing is
 // guessed, and the leak check does without those blocks, as it did at exit in every run looked
-// at here.
+// at here. The window needs no such default: it links libqpdf at its start, which puts those
+// blocks in the static thread-local area that the interceptor tells apart.
 
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

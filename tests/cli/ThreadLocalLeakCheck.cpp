@@ -22,7 +22,9 @@ namespace {
 
 using TTouch = void* (*)();
 
-constexpr std::size_t MaxThreads = 64;
+// Blocks of one size follow each other in the allocator's region for that size, so one in every
+// page's worth of them starts where it must; the bound leaves room for other allocations between.
+constexpr std::size_t MaxThreads = 512;
 constexpr std::uintptr_t PageSize = 4096;
 // Where the interceptor takes a block for one of a C library older than 2.25, which keeps its
 // start and size in the 16 bytes before it.

@@ -13,6 +13,11 @@ class TDigestedText {
 public:
     TDigestedText& operator+=(std::string_view more)
     {
+        if (more.size() >= Gathered) { // a long string as libqpdf writes it goes in as it is
+            Pass();
+            digest_.Add(more.data(), more.size());
+            return *this;
+        }
         gathered_ += more;
         if (gathered_.size() >= Gathered)
             Pass();

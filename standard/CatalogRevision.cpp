@@ -1,5 +1,6 @@
 #include "standard/CatalogRevision.h"
 
+#include <exception>
 #include <map>
 
 #include "standard/ObjectText.h"
@@ -54,6 +55,13 @@ bool IsSigned(QPDFObjectHandle root)
 std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
 {
     root_ = pdf_.getTrailer().getKey("/Root");
+    if (root_.isIndirect()) {
+        try {
+            catalogAt_ = FindWritten(pdf_, input_, size_, header_, root_.getObjGen(), "");
+        } catch (const std::exception&) {
+            // Looked for again where it is needed, and refused there as anything else is.
+        }
+    }
     if (!root_.isIndirect() || !root_.isDictionary())
         Refuse(TRefusal::Damaged, N_("%s has no catalog dictionary"));
     QPDFObjectHandle preferences = root_.getKey("/ViewerPreferences");
@@ -91,7 +99,7 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
         catalog["/PageLayout"] = "/" + options_.layout;
     const std::map<std::string, std::string> merged = {{"/Direction", "/R2L"}};
     if (!rightToLeft && preferences.isIndirect() && !dangling) {
-        objects.push_back(Revised(preferences, ChangedDictionaryText(preferences, merged),
+        objects.push_back(Revised(preferences, ChangedDictionaryDigest(preferences, merged),
                                   {merged, "", {}}, plan));
     } else if (!rightToLeft) {
         // Preferences in the catalog, none, or a reference to no object: a dictionary in the
@@ -100,13 +108,13 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
             preferences.isDictionary() ? preferences : QPDFObjectHandle::newDictionary();
         std::map<std::string, std::string> changes = catalog;
         changes["/ViewerPreferences"] = ChangedDictionaryText(inside, merged).Joined();
-        objects.push_back(Revised(root_, ChangedDictionaryText(root_, changes),
+        objects.push_back(Revised(root_, ChangedDictionaryDigest(root_, changes),
                                   {catalog, "/ViewerPreferences", merged}, plan));
         return objects;
     }
     if (!catalog.empty())
         objects.push_back(
-            Revised(root_, ChangedDictionaryText(root_, catalog), {catalog, "", {}}, plan));
+            Revised(root_, ChangedDictionaryDigest(root_, catalog), {catalog, "", {}}, plan));
     return objects;
 }
 
@@ -120,23 +128,25 @@ std::vector<QPDFObjGen> TCatalogRevision::Vital() const
     return vital;
 }
 
-TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const TTextPieces& asRead,
+TWrittenObject TCatalogRevision::Revised(QPDFObjectHandle original, const std::string& digest,
                                          const TDictionaryChanges& changes,
                                          TStandardPlan& plan) const
 {
     const int number = original.getObjectID(), generation = original.getGeneration();
     const TStringCipher cipher(pdf_, number, generation);
-    plan.objects.push_back({number, generation, TextDigest(asRead), cipher});
+    plan.objects.push_back({number, generation, digest, cipher});
     const char* refusal =
         original.getObjGen() == root_.getObjGen()
             ? N_("%s: its catalog cannot be read as the file writes it")
             : N_("%s: its viewer preferences cannot be read as the file writes them");
-    return {number,
-            generation,
-            FindWritten(pdf_, input_, size_, header_, original.getObjGen(), refusal),
-            changes,
-            cipher,
-            refusal};
+    return {number, generation, WrittenAt(original, refusal), changes, cipher, refusal};
+}
+
+TWrittenAt TCatalogRevision::WrittenAt(QPDFObjectHandle object, const char* refusal) const
+{
+    if (object.getObjGen() == root_.getObjGen() && catalogAt_)
+        return *catalogAt_;
+    return FindWritten(pdf_, input_, size_, header_, object.getObjGen(), refusal);
 }
 
 void TCatalogRevision::Refuse(TRefusal kind, const char* why) const

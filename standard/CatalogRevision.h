@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,22 @@ public:
 
 private:
     [[noreturn]] void Refuse(TRefusal kind, const char* why) const;
-    // `original` with `changes` made to its bytes; `asRead` is the same as libqpdf reads it, for
-    // what reading back must find.
-    TWrittenObject Revised(QPDFObjectHandle original, const TTextPieces& asRead,
+    // `original` with `changes` made to its bytes; `digest` is the digest of the same as libqpdf
+    // reads it (ChangedDictionaryDigest), for what reading back must find.
+    TWrittenObject Revised(QPDFObjectHandle original, const std::string& digest,
                            const TDictionaryChanges& changes, TStandardPlan& plan) const;
+
+    // Where the file writes `object`, as FindWritten finds it (raising its refusal); the catalog's
+    // place comes from what was found before libqpdf read the catalog.
+    TWrittenAt WrittenAt(QPDFObjectHandle object, const char* refusal) const;
 
     QPDF& pdf_;
     const TStandardOptions& options_;
     TExclusiveFile& input_;
     std::int64_t size_, header_;
     QPDFObjectHandle root_;
+    // The catalog's place, looked for before libqpdf reads the catalog, while the least of the file
+    // is held: the cross-reference that libqpdf hands over is a copy, and an object stream's data
+    // is decoded once more to find it.
+    std::optional<TWrittenAt> catalogAt_;
 };

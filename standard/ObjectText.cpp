@@ -1,14 +1,53 @@
 #include "standard/ObjectText.h"
 
+#include <charconv>
 #include <iterator>
 
 #include <qpdf/QPDFCryptoProvider.hh>
 
 namespace {
 
-void AppendText(TTextPieces& text, QPDFObjectHandle object, bool inside);
+// A text that goes straight into a digest, gathered first so that the digest takes it in large
+// pieces rather than a word at a time.
+class TDigestedText {
+public:
+    TDigestedText& operator+=(std::string_view more)
+    {
+        if (more.size() >= Gathered) { // a long string as libqpdf writes it goes in as it is
+            Pass();
+            digest_.Add(more.data(), more.size());
+            return *this;
+        }
+        gathered_ += more;
+        if (gathered_.size() >= Gathered)
+            Pass();
+        return *this;
+    }
+    TDigestedText& operator+=(char more) { return *this += std::string_view(&more, 1); }
 
-void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
+    std::string Finish()
+    {
+        Pass();
+        return digest_.Finish();
+    }
+
+private:
+    static constexpr std::size_t Gathered = 64 * 1024;
+
+    void Pass()
+    {
+        digest_.Add(gathered_.data(), gathered_.size());
+        gathered_.clear();
+    }
+
+    TPiecewiseDigest digest_;
+    std::string gathered_;
+};
+
+template <typename TText> void AppendText(TText& text, QPDFObjectHandle& object, bool inside);
+
+template <typename TText>
+void AppendEntries(TText& text, QPDFObjectHandle object,
                    const std::map<std::string, std::string>& changes)
 {
     // Every entry as it stands, a reference whether or not it leads anywhere: the text is the same
@@ -20,8 +59,9 @@ void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
     for (const auto& [key, value] : changes)
         entries.emplace(key, QPDFObjectHandle());
     text += "<<";
-    for (const auto& [key, value] : entries) {
-        text += QPDFObjectHandle::newName(key).unparse() + " ";
+    for (auto& [key, value] : entries) {
+        text += QPDFObjectHandle::newName(key).unparse();
+        text += ' ';
         const auto changed = changes.find(key);
         if (changed != changes.end())
             text += changed->second;
@@ -31,11 +71,22 @@ void AppendEntries(TTextPieces& text, QPDFObjectHandle object,
     text += ">>";
 }
 
-void AppendText(TTextPieces& text, QPDFObjectHandle object, bool inside)
+// "N G R", without the strings that std::to_string would make for each of a large array's items.
+std::string_view ReferenceText(QPDFObjGen object, char (&room)[32])
+{
+    char* at = std::to_chars(room, room + 12, object.getObj()).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, at + 12, object.getGen()).ptr;
+    *at++ = ' ';
+    *at++ = 'R';
+    return {room, static_cast<std::size_t>(at - room)};
+}
+
+template <typename TText> void AppendText(TText& text, QPDFObjectHandle& object, bool inside)
 {
     if (inside && object.isIndirect()) {
-        text += std::to_string(object.getObjectID()) + " " +
-                std::to_string(object.getGeneration()) + " R";
+        char room[32];
+        text += ReferenceText(object.getObjGen(), room);
     } else if (object.isString()) {
         text += object.unparse();
     } else if (object.isArray()) {
@@ -70,11 +121,11 @@ std::string HexString(const std::string& bytes)
     return result + ">";
 }
 
-TTextPieces ObjectText(QPDFObjectHandle object)
+std::string ObjectDigest(QPDFObjectHandle object)
 {
-    TTextPieces text;
+    TDigestedText text;
     AppendText(text, object, false);
-    return text;
+    return text.Finish();
 }
 
 TTextPieces ChangedDictionaryText(QPDFObjectHandle object,
@@ -85,19 +136,12 @@ TTextPieces ChangedDictionaryText(QPDFObjectHandle object,
     return text;
 }
 
-std::string TextDigest(const std::string& text)
+std::string ChangedDictionaryDigest(QPDFObjectHandle object,
+                                    const std::map<std::string, std::string>& changes)
 {
-    TPiecewiseDigest digest;
-    digest.Add(text.data(), text.size());
-    return digest.Finish();
-}
-
-std::string TextDigest(const TTextPieces& text)
-{
-    TPiecewiseDigest digest;
-    for (const std::string& piece : text.Pieces())
-        digest.Add(piece.data(), piece.size());
-    return digest.Finish();
+    TDigestedText text;
+    AppendEntries(text, object, changes);
+    return text.Finish();
 }
 
 TPiecewiseDigest::TPiecewiseDigest() : crypto_(QPDFCryptoProvider::getImpl())

@@ -63,7 +63,7 @@ public:
             const auto entry = entries_.find(planned.number);
             Expect(entry != entries_.end() && entry->second.generation == planned.generation);
             QPDFObjectHandle value = ReadObject(entry->second.offset, planned);
-            Expect(TextDigest(ObjectText(value)) == planned.digest);
+            Expect(ObjectDigest(value) == planned.digest);
             objects[QPDFObjGen(planned.number, planned.generation)] = value;
         }
         return objects;

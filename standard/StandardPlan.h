@@ -16,7 +16,7 @@
 class TExclusiveFile;
 
 // A revised object as a reader must see it: its number and generation, the digest of its text
-// with strings decrypted (see TextDigest), and how a reader decrypts its strings.
+// with strings decrypted (see ObjectDigest), and how a reader decrypts its strings.
 struct TPlannedObject {
     int number = 0;
     int generation = 0;

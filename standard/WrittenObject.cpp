@@ -1,7 +1,9 @@
 #include "standard/WrittenObject.h"
 
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
@@ -197,27 +199,50 @@ TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std:
     }
     if (entry->second.getType() != 2)
         Refuse(name, refusal);
-    // The object stream's header: pairs of object number and offset, counted from /First.
+    // The object stream's header: pairs of object number and offset, counted from /First. Of the
+    // decoded data only the object's own part is kept: from its offset to the next object's, or to
+    // the end.
     QPDFObjectHandle stream = pdf.getObject(entry->second.getObjStreamNumber(), 0);
     QPDFObjectHandle first =
         stream.isStream() ? stream.getDict().getKey("/First") : QPDFObjectHandle::newNull();
-    if (!first.isInteger())
+    QPDFObjectHandle count =
+        stream.isStream() ? stream.getDict().getKey("/N") : QPDFObjectHandle::newNull();
+    const int index = entry->second.getObjStreamIndex();
+    if (!first.isInteger() || !count.isInteger() || index >= count.getIntValue())
         Refuse(name, refusal);
-    at.objectStream = stream.getStreamData(qpdf_dl_generalized);
+    const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    const auto pairs = std::make_shared<BufferInputSource>(name, data.get());
+    const auto dataSize = static_cast<long long>(data->getSize());
+    long long begin = -1;
+    std::vector<long long> others;
+    for (long long at = 0; at < count.getIntValue(); ++at) {
+        const TToken number = tokenizer.readToken(pairs, "", true);
+        const TToken offset = tokenizer.readToken(pairs, "", true);
+        if (!number.isInteger() || !offset.isInteger()) {
+            if (at <= index)
+                Refuse(name, refusal);
+            break; // a header shorter than /N says: the rest is not looked at
+        }
+        const long long place =
+            first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str());
+        if (at != index)
+            others.push_back(place);
+        else if (IsNumber(number, object.getObj()))
+            begin = place;
+        else
+            Refuse(name, refusal);
+    }
+    if (begin < 0 || begin >= dataSize)
+        Refuse(name, refusal);
+    long long end = dataSize;
+    for (const long long place : others)
+        if (place > begin && place < end)
+            end = place;
+    at.objectStream = std::make_shared<Buffer>(static_cast<std::size_t>(end - begin));
+    std::memcpy(at.objectStream->getBuffer(), data->getBuffer() + begin,
+                static_cast<std::size_t>(end - begin));
     at.packed = true;
     at.source = std::make_shared<BufferInputSource>(name, at.objectStream.get());
-    for (int index = 0; index <= entry->second.getObjStreamIndex(); ++index) {
-        const TToken number = tokenizer.readToken(at.source, "", true);
-        const TToken offset = tokenizer.readToken(at.source, "", true);
-        if (!number.isInteger() || !offset.isInteger())
-            Refuse(name, refusal);
-        if (index == entry->second.getObjStreamIndex()) {
-            if (!IsNumber(number, object.getObj()))
-                Refuse(name, refusal);
-            at.source->seek(first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str()),
-                            SEEK_SET);
-        }
-    }
     return at;
 }
 

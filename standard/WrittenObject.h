@@ -20,7 +20,7 @@ class TExclusiveFile;
 // in the decoded data of the object stream that holds it.
 struct TWrittenAt {
     std::shared_ptr<InputSource> source;
-    std::shared_ptr<Buffer> objectStream; // the decoded data the source reads, when packed
+    std::shared_ptr<Buffer> objectStream; // when packed: the object's part of the decoded data
     bool packed = false;
 };
 

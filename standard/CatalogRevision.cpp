@@ -64,6 +64,11 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
     }
     if (!root_.isIndirect() || !root_.isDictionary())
         Refuse(TRefusal::Damaged, N_("%s has no catalog dictionary"));
+    // The encryption dictionary's strings are not encrypted, and readers take it from the newest
+    // revision: a catalog that is that dictionary too could only be written as one or the other.
+    QPDFObjectHandle encryption = pdf_.getTrailer().getKey("/Encrypt");
+    if (encryption.isIndirect() && encryption.getObjGen() == root_.getObjGen())
+        Refuse(TRefusal::Damaged, N_("%s has a catalog that is its encryption dictionary too"));
     QPDFObjectHandle preferences = root_.getKey("/ViewerPreferences");
     // A reference to no object (a wrong generation, a number past /Size) reads as null:
     // the preferences are absent, and their number may belong to a live object.

@@ -384,6 +384,13 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
                   std::swap(rows[1 * 4 + 3], rows[2 * 4 + 3]); // the indexes of objects 1 and 2
                   return rows;
               }));
+    // The catalog is the encryption dictionary too: the trailer's /Root names /Encrypt's object.
+    std::string encrypted = ReadFile(Fixture("encrypted", Direct, Encrypt("", "128")));
+    const std::size_t root = encrypted.rfind("/Root "), encryption = encrypted.rfind("/Encrypt ");
+    encrypted.replace(
+        root + 6, encrypted.find(" R", root) - root - 6,
+        encrypted.substr(encryption + 9, encrypted.find(" R", encryption) - encryption - 9));
+    WriteFile(Path("catalog-encryption.pdf"), encrypted);
     auto standard = [this](const std::string& name) {
         return std::vector<std::string>{Cli, "--standard", Path(name), Path("out.pdf")};
     };
@@ -418,6 +425,9 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         {standard("catalog-preferences.pdf"),
          Path("catalog-preferences.pdf") + " has viewer preferences that are not a dictionary"},
         {standard("catalog-twice.pdf"), Path("catalog-twice.pdf") + repaired},
+        {standard("catalog-encryption.pdf"),
+         Path("catalog-encryption.pdf") +
+             " has a catalog that is its encryption dictionary too; nothing was written."},
         {standard("catalog-elsewhere.pdf"),
          Path("catalog-elsewhere.pdf") +
              ": its catalog cannot be read as the file writes it; nothing was written."},

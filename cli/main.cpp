@@ -69,10 +69,11 @@ change. The planned revision is read back with libqpdf before an existing
 output is touched, and the written output is checked before it counts as
 done. The input is read out of order, so it cannot be standard input.
 
-Which to use: Adobe Acrobat and Reader, SumatraPDF, readest (foliate-js) and
-Readium act on /Direction /R2L, in two-page views. No viewer known to us reads
-/PageDirection, so use the insertion only where a workflow expects it. pdf.js
-(Firefox), Chrome, Okular, Evince and mupdf ignore both and have a setting.
+Which to use: Adobe Acrobat and Reader, SumatraPDF, qpdfview, readest
+(foliate-js) and Readium act on /Direction /R2L, in two-page views. No viewer
+known to us reads /PageDirection, so use the insertion only where a workflow
+expects it. pdf.js (Firefox), Chrome, Okular, Evince and mupdf ignore both and
+have a setting.
 )"));
     PrintOut(Translate(R"(
 --show prints one line per FILE; with --json, one JSON object per line with

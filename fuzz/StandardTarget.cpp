@@ -1,8 +1,12 @@
 // The standard mode on arbitrary bytes as a PDF, with a password file of arbitrary bytes: the file
 // is refused (a kind, and no output left behind) or written, and then the input is a prefix of the
-// output, libqpdf reads /Direction /R2L (and the asked layout) from it, and every object of the
-// input that the revision leaves alone reads the same. A refusal that blames this tool rather
-// than the file (a revision that does not read back as planned) breaks the property too.
+// output, libqpdf reads /Direction /R2L (and the asked layout) from it, every object of the input
+// that the revision leaves alone reads the same, and so does every entry of an object it rewrites
+// (the catalog, or the viewer preferences) but those the tool sets: /Direction in the preferences,
+// /PageLayout when a layout is asked, and the catalog's /ViewerPreferences when they are written
+// into it, whose other entries read the same. libqpdf reads the output as a reader does, its
+// strings decrypted. A refusal that blames this tool rather than the file (a revision that does
+// not read back as planned) breaks the property too.
 //
 // Input: a byte whose bit 0 asks for a password file and bits 1-2 for a layout; with a password
 // file, its bytes up to the first newline; then the PDF.
@@ -13,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -63,6 +68,47 @@ std::optional<std::string> Seen(QPDF& pdf, QPDFObjGen object)
     }
 }
 
+// Every entry of the dictionary `was` (of the input) reads the same in `now` (of the output), but
+// the keys `set`, the only ones `now` may hold besides; references stay references.
+void ExpectSameEntries(QPDFObjectHandle was, QPDFObjectHandle now, const std::set<std::string>& set,
+                       const std::string& what)
+{
+    Property.Expect(now.isDictionary(), what + " is no dictionary in the output");
+    for (const std::string& key : was.getKeys())
+        if (set.count(key) == 0)
+            Property.Expect(now.getKey(key).unparse() == was.getKey(key).unparse(),
+                            what + "'s " + key + " reads otherwise in the output");
+    for (const std::string& key : now.getKeys())
+        Property.Expect(set.count(key) != 0 || was.hasKey(key),
+                        what + " gains " + key + " in the output");
+}
+
+// An object the revision rewrites, as libqpdf reads it in the input and in the output.
+void CheckRewritten(QPDF& before, QPDF& after, QPDFObjGen object, const TStandardOptions& options)
+{
+    QPDFObjectHandle was = before.getObject(object), now = after.getObject(object);
+    const std::string what =
+        "object " + std::to_string(object.getObj()) + " " + std::to_string(object.getGen());
+    Property.Expect(was.isDictionary(), "the revision rewrites " + what + ", no dictionary");
+    if (object != before.getTrailer().getKey("/Root").getObjGen()) {
+        ExpectSameEntries(was, now, {"/Direction"}, what + " (the viewer preferences)");
+        return;
+    }
+    std::set<std::string> set;
+    if (!options.layout.empty())
+        set.insert("/PageLayout");
+    // Preferences of their own stay the same reference; any others are written into the catalog.
+    QPDFObjectHandle preferences = was.getKey("/ViewerPreferences");
+    if (!preferences.isIndirect() || preferences.isNull()) {
+        set.insert("/ViewerPreferences");
+        ExpectSameEntries(preferences.isDictionary() ? preferences
+                                                     : QPDFObjectHandle::newDictionary(),
+                          now.getKey("/ViewerPreferences"), {"/Direction"},
+                          what + " (the catalog)'s /ViewerPreferences");
+    }
+    ExpectSameEntries(was, now, set, what + " (the catalog)");
+}
+
 void CheckWritten(const fs::path& in, const fs::path& out, const TStandardOptions& options,
                   const TStandardPlan& plan)
 {
@@ -88,9 +134,13 @@ void CheckWritten(const fs::path& in, const fs::path& out, const TStandardOption
     Property.Expect(options.layout.empty() ||
                         root.getKey("/PageLayout").isNameAndEquals("/" + options.layout),
                     "the output does not read the asked /PageLayout");
+    Property.Expect(root.getObjGen() == before->getTrailer().getKey("/Root").getObjGen(),
+                    "the output's catalog is another object than the input's");
     std::map<QPDFObjGen, bool> revised;
-    for (const TPlannedObject& object : plan.objects)
+    for (const TPlannedObject& object : plan.objects) {
         revised[QPDFObjGen(object.number, object.generation)] = true;
+        CheckRewritten(*before, *after, QPDFObjGen(object.number, object.generation), options);
+    }
     for (const auto& [object, entry] : before->getXRefTable()) {
         if (revised.count(object) != 0)
             continue;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <qpdf/BufferInputSource.hh>
@@ -99,19 +100,33 @@ public:
         }
     }
 
-    // Copies the rest of a dictionary whose "<<" was read, with `changes` made.
-    void CopyDictionary(const TDictionaryChanges& changes, TTextPieces& text)
+    // Copies the rest of a dictionary whose "<<" was read, with `changes` made. Strings are
+    // encrypted as CopyValue does, but for a signature dictionary's /Contents (one with /Type /Sig
+    // and a /ByteRange), which readers take as written, never decrypted: it stays as it is.
+    void CopyDictionary(const TDictionaryChanges& changes, TTextPieces& whole)
     {
         std::set<std::string> seen;
-        text += "<<";
+        whole += "<<";
+        // An encrypting copy holds a /Contents string back, and writes what follows it apart,
+        // until the whole dictionary tells whether it is a signature's.
+        std::optional<TToken> contents;
+        TTextPieces after;
+        bool signature = false;
         for (TToken key = Next(); key.getType() != QPDFTokenizer::tt_dict_close; key = Next()) {
             if (key.getType() != QPDFTokenizer::tt_name || !seen.insert(key.getValue()).second)
                 Refuse(source_->getName(), refusal_);
+            TTextPieces& text = contents ? after : whole;
             text += key.getRawValue();
             text += ' ';
             const auto replaced = changes.values.find(key.getValue());
             TToken value = Next();
-            if (replaced != changes.values.end()) {
+            if (key.getValue() == "/Type")
+                signature = value.getType() == QPDFTokenizer::tt_name && value.getValue() == "/Sig";
+            if (replaced == changes.values.end() && key.getValue() == "/Contents" &&
+                value.getType() == QPDFTokenizer::tt_string && cipher_ != nullptr &&
+                !cipher_->Plain()) {
+                contents = std::move(value);
+            } else if (replaced != changes.values.end()) {
                 TTextPieces dropped;
                 CopyValue(std::move(value), dropped);
                 text += replaced->second;
@@ -127,13 +142,21 @@ public:
                 CopyValue(std::move(value), text);
             }
         }
+        if (contents) {
+            if (signature && seen.count("/ByteRange") != 0)
+                whole += std::string(contents->getRawValue()); // a long one as a piece of its own
+            else
+                whole += HexString(cipher_->Encrypt(contents->getValue()));
+            for (const std::string& piece : after.Pieces())
+                whole += std::string(piece);
+        }
         for (const auto& [key, value] : changes.values)
             if (seen.count(key) == 0)
-                text += QPDFObjectHandle::newName(key).unparse() + " " + value;
+                whole += QPDFObjectHandle::newName(key).unparse() + " " + value;
         if (!changes.insideKey.empty() && seen.count(changes.insideKey) == 0)
-            text += QPDFObjectHandle::newName(changes.insideKey).unparse() + " " +
-                    Added(changes.inside);
-        text += ">>";
+            whole += QPDFObjectHandle::newName(changes.insideKey).unparse() + " " +
+                     Added(changes.inside);
+        whole += ">>";
     }
 
     // The entries `values` as a dictionary of their own.

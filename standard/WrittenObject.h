@@ -42,7 +42,8 @@ struct TDictionaryChanges {
 // The text of the dictionary at `at` with `changes`: every other entry, key and value, as the
 // file writes it, references with their own numbers whether or not they lead anywhere. Strings
 // of a packed object are encrypted with `cipher` (strings in an object stream are not encrypted
-// on their own); an object of its own keeps its strings' bytes, already encrypted for its number.
+// on their own), but for a signature dictionary's /Contents, which readers take as written; an
+// object of its own keeps its strings' bytes, already encrypted for its number.
 // Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the file) when the bytes are
 // no dictionary, or not one that reads the same to every reader (a bad token, a repeated key).
 TTextPieces WrittenDictionaryText(const TWrittenAt& at, const TDictionaryChanges& changes,

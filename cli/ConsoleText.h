@@ -9,5 +9,9 @@
 // they are, on every system. False when the write failed (errno says why, where it can).
 bool WriteText(std::FILE* stream, std::string_view text);
 
+// True when the CLI's standard error is a terminal (on Windows: a console or another character
+// device).
+bool StderrIsTerminal();
+
 // printf onto standard error, through WriteText.
 [[gnu::format(printf, 1, 2)]] void PrintError(const char* format, ...);

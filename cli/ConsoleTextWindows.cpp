@@ -46,3 +46,5 @@ bool WriteText(std::FILE* stream, std::string_view text)
     }
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
+
+bool StderrIsTerminal() { return ::_isatty(2) != 0; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/BatchProgress.h"
+#include "cli/ConsoleText.h"
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"

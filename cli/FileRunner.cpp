@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/ConsoleText.h"
 #include "cli/FailureLine.h"
 #include "cli/Messages.h"
 #include "cli/OpenFiles.h"

@@ -3,13 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/ConsoleText.h"
 
 namespace {
@@ -21,8 +14,6 @@ constexpr int Width = 30;
 double Mebibytes(std::int64_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 } // namespace
-
-bool StderrIsTerminal() { return isatty(2) != 0; }
 
 TProgressBar::TProgressBar(std::string name, bool enabled)
     : name_(std::move(name)), enabled_(enabled)

@@ -23,6 +23,3 @@ private:
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastDrawn_;
 };
-
-// True when the CLI's standard error is a terminal.
-bool StderrIsTerminal();

@@ -18,6 +18,7 @@
 #include "cli/FileRunner.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
+#include "cli/PlatformHelp.h"
 #include "cli/QuickStop.h"
 #include "cli/QuotedName.h"
 #include "cli/ShowFiles.h"
@@ -96,36 +97,7 @@ without what it inserted. Anything else is refused, writing nothing and
 leaving an existing output as it was; the output counts as done once libqpdf
 opens it with no repair.
 )"));
-#ifdef _WIN32
-    PrintOut(Translate(R"(
-While a file is copied, it and its output are held exclusively: another
-velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. The files are opened with a
-share mode of 0, which keeps every other program out. A file that fails, or
-a run stopped by Ctrl+C, Ctrl+Break or the closing of the console, leaves no
-output behind. "-" as INPUT reads standard input and "-" as OUTPUT writes
-standard output; a stream that is the same file as the other side is
-refused. Streams cannot be held exclusively, and output already written to
-them stays written when a later read fails.
-
-A FILE holding * or ? stands for the files that match it in its folder,
-sorted by name (folders, hidden and system files left out); a pattern that
-matches nothing is a wrong command line. Text on a console shows in any code
-page; text written to a file or a pipe is UTF-8.
-)"));
-#else
-    PrintOut(Translate(R"(
-While a file is copied, it and its output are held exclusively: another
-velmoria-cli or Velmoria cannot open them, and an output that names its
-input (directly or through a link) is refused. The hold is advisory (flock
-and record locks): programs that take no lock can still read. A file that
-fails, or a run stopped by Ctrl-C, SIGTERM or SIGHUP, leaves no output
-behind. "-" as INPUT reads standard input and "-" as OUTPUT writes standard
-output; a stream that is the same file as the other side is refused. Streams
-and FIFOs cannot be held exclusively, and output already written to them
-stays written when a later read fails.
-)"));
-#endif
+    PrintOut(HeldFilesHelp());
     PrintOut(Translate(R"(
 Options:
   -o, --output-dir FOLDER  patch each FILE into FOLDER under its own name;
@@ -178,12 +150,7 @@ Exit status:
   2  the command line was wrong, or asked for --standard in a build made
      without libqpdf
 )"));
-#ifdef _WIN32
-    PrintOut(
-        Translate("  130, 149, 129  stopped by Ctrl+C, Ctrl+Break, the closing of the console\n"));
-#else
-    PrintOut(Translate("  128+N  stopped by signal N (130 for Ctrl-C)\n"));
-#endif
+    PrintOut(StoppedStatusHelp());
 }
 
 int UsageError(const std::string& problem)

@@ -1,8 +1,6 @@
 #pragma once
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
+#include <cstddef>
 
 // Blocks every signal on the calling thread while it lives, and puts the thread's mask back as it
 // was when it goes, however the scope is left. A thread started meanwhile inherits the full mask
@@ -10,22 +8,13 @@
 // do on Windows, whose console events come on a thread of their own.
 class TBlockedSignals {
 public:
-#ifdef _WIN32
-    TBlockedSignals() {} // user-provided, so that a guard that does nothing is no unused variable
-    ~TBlockedSignals() {}
-#else
-    TBlockedSignals()
-    {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &before_);
-    }
-    ~TBlockedSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
-private:
-    sigset_t before_;
-#endif
-public:
+    TBlockedSignals();
+    ~TBlockedSignals();
     TBlockedSignals(const TBlockedSignals&) = delete;
     TBlockedSignals& operator=(const TBlockedSignals&) = delete;
+
+private:
+    // The thread's mask as it was: a sigset_t on POSIX (128 bytes with glibc and musl), kept in
+    // the guard itself so that a thread's start costs no allocation; unused on Windows.
+    alignas(std::max_align_t) std::byte before_[128];
 };

@@ -1,14 +1,5 @@
 #include "files/ChangeFileExt.h"
 
-TPathSyntax TPathSyntax::Platform()
-{
-#ifdef _WIN32
-    return {"\\/:", nullptr};
-#else
-    return {"/", nullptr};
-#endif
-}
-
 bool IsShiftJisLeadByte(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

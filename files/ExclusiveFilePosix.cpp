@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "files/BlockedSignals.h"
+#include "files/InterruptWait.h"
 #include "files/Interruption.h"
 
 // O_NONBLOCK keeps open() from waiting (on a FIFO without a writer, say); it is cleared once the

@@ -10,6 +10,7 @@
 #include <winternl.h>
 
 #include "files/Interruption.h"
+#include "files/WaitingCall.h"
 #include "files/WideText.h"
 
 // A share mode of 0 is the exclusive hold: every other open of the file fails at once with a

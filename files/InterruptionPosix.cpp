@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "files/InterruptWait.h"
+
 namespace {
 
 // Written by a signal handler.

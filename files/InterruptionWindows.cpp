@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "files/WaitingCall.h"
+
 namespace {
 
 // Written by the console's handler thread.

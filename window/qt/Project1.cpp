@@ -9,6 +9,7 @@
 
 #include "app/qt/Application.h"
 #include "app/qt/ToolkitScaling.h"
+#include "files/InterruptWait.h"
 #include "files/Interruption.h"
 #include "files/ProcessTuning.h"
 #include "window/qt/Unit1.h"

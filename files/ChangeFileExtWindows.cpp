@@ -1,0 +1,3 @@
+#include "files/ChangeFileExt.h"
+
+TPathSyntax TPathSyntax::Platform() { return {"\\/:", nullptr}; }

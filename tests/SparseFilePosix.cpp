@@ -5,14 +5,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-void WriteSparseFile(const std::string& path, std::int64_t size, std::int64_t offset,
-                     std::string_view bytes)
+void WriteSparseFile(const std::string& path, std::int64_t size,
+                     const std::vector<TFilePiece>& pieces)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::runtime_error("cannot create " + path);
-    const bool made = ::ftruncate(fd, size) == 0 &&
-                      ::pwrite(fd, bytes.data(), bytes.size(), offset) == ssize_t(bytes.size());
+    bool made = ::ftruncate(fd, size) == 0;
+    for (const TFilePiece& piece : pieces)
+        made = made && ::pwrite(fd, piece.bytes.data(), piece.bytes.size(), piece.offset) ==
+                           ssize_t(piece.bytes.size());
     ::close(fd);
     if (!made)
         throw std::runtime_error("cannot write " + path);

@@ -21,8 +21,8 @@ OVERLAPPED At(std::int64_t offset)
 
 } // namespace
 
-void WriteSparseFile(const std::string& path, std::int64_t size, std::int64_t offset,
-                     std::string_view bytes)
+void WriteSparseFile(const std::string& path, std::int64_t size,
+                     const std::vector<TFilePiece>& pieces)
 {
     const HANDLE file = ::CreateFileW(WideText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -33,12 +33,15 @@ void WriteSparseFile(const std::string& path, std::int64_t size, std::int64_t of
     ::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
     LARGE_INTEGER end{};
     end.QuadPart = size;
-    OVERLAPPED at = At(offset);
-    DWORD put = 0;
-    const bool made =
-        ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file) &&
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, &at) &&
-        put == bytes.size();
+    bool made = ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+    for (const TFilePiece& piece : pieces) {
+        OVERLAPPED at = At(piece.offset);
+        DWORD put = 0;
+        made = made &&
+               ::WriteFile(file, piece.bytes.data(), static_cast<DWORD>(piece.bytes.size()), &put,
+                           &at) &&
+               put == piece.bytes.size();
+    }
     ::CloseHandle(file);
     if (!made)
         throw std::runtime_error("cannot write " + path);

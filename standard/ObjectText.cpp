@@ -91,11 +91,12 @@ template <typename TText> void AppendText(TText& text, QPDFObjectHandle& object,
         text += object.unparse();
     } else if (object.isArray()) {
         text += '[';
-        bool first = true;
-        for (QPDFObjectHandle& item : object.aitems()) {
-            if (!first)
+        // By index: libqpdf's iterator costs several times as much per item on a large array.
+        const int count = object.getArrayNItems();
+        for (int at = 0; at < count; ++at) {
+            if (at != 0)
                 text += ' ';
-            first = false;
+            QPDFObjectHandle item = object.getArrayItem(at);
             AppendText(text, item, true);
         }
         text += ']';

@@ -1,7 +1,7 @@
 #include "standard/WrittenObject.h"
 
+#include <array>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,18 +43,22 @@ public:
 
     TToken Next()
     {
-        if (ahead_.empty())
+        if (waiting_ == 0)
             return Read();
-        TToken token = std::move(ahead_.front());
-        ahead_.pop_front();
+        TToken token = std::move(ahead_[first_]);
+        first_ = (first_ + 1) % ahead_.size();
+        --waiting_;
         return token;
     }
 
+    // What the next call of Next returns (`at` 0) or the one after it (1), read ahead.
     const TToken& Peek(std::size_t at)
     {
-        while (ahead_.size() <= at)
-            ahead_.push_back(Read());
-        return ahead_[at];
+        while (waiting_ <= at) {
+            ahead_[(first_ + waiting_) % ahead_.size()] = Read();
+            ++waiting_;
+        }
+        return ahead_[(first_ + at) % ahead_.size()];
     }
 
     // Copies the value that `first` begins to `text`.
@@ -195,7 +199,9 @@ private:
     const TStringCipher* cipher_;
     const char* refusal_;
     std::unique_ptr<QPDFTokenizer> tokenizer_;
-    std::deque<TToken> ahead_;
+    // The look-ahead, as a ring: `waiting_` tokens from `first_` on.
+    std::array<TToken, 2> ahead_;
+    std::size_t first_ = 0, waiting_ = 0;
 };
 
 } // namespace

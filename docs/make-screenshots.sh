@@ -67,6 +67,6 @@ manga="$work/wine/drive_c/users/hana/manga"
 mkdir -p "$manga"
 printf '%%PDF-1.4\n1 0 obj\n<</Type/Catalog/ViewerPreferences<</FitWindow true>>>>\nendobj\n' \
   >"$manga/vol1.pdf"
-WINEPREFIX="$work/wine" WINEDEBUG=-all wine "$windows" &
+WINEPREFIX="$work/wine" WINEDEBUG=-all "$("$here/../scripts/wine-loader" "$work/wine")" "$windows" &
 shoot "$here/window-windows.png" 'C:\Users\hana\manga\vol1.pdf' 'C:\Users\hana\manga\vol1-rtl.pdf' \
   notice

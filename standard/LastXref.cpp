@@ -123,6 +123,19 @@ namespace {
     throw EStandardRefusal(TRefusal::Damaged, input.Name(), {{{why}, {NothingWritten}}});
 }
 
+// The object number of a value written "N G R" (as WrittenEntries gives a reference); nullopt for
+// any other value.
+std::optional<long long> ReferredNumber(const std::string& value)
+{
+    long long number = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, error] = std::from_chars(value.data(), end, number);
+    if (error != std::errc() || value.size() < 2 || value.compare(value.size() - 2, 2, " R") != 0 ||
+        at == end || *at != ' ')
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size)
@@ -166,14 +179,26 @@ TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWa
         if (!table.empty())
             objects = std::max(objects, table.rbegin()->first.getObj() + 1LL);
     }
-    if (objects <= 0 || objects > 8'388'607)
-        throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
-                               {{{N_("%s has no usable /Size in its trailer")}, {NothingWritten}}});
-    carried.size = static_cast<int>(objects);
     // As written, references to objects that libqpdf cannot find included.
     for (const char* key : {"/Root", "/Info", "/Encrypt"})
         if (const auto written = last.written.find(key); written != last.written.end())
             carried.entries.emplace_back(key, written->second);
+    // Nor may the stream take a number that a carried entry refers to: a reference to no object
+    // (an /Encrypt of 12 0 R with /Size 12, which reads as unencrypted) would come to mean the
+    // stream, and an /Encrypt that is a stream makes the file unreadable.
+    if (last.kind == TXrefKind::Stream)
+        for (bool referred = objects > 0; referred;) {
+            referred = false;
+            for (const auto& [key, value] : carried.entries)
+                if (ReferredNumber(value) == objects) {
+                    ++objects;
+                    referred = true;
+                }
+        }
+    if (objects <= 0 || objects > 8'388'607)
+        throw EStandardRefusal(TRefusal::Damaged, pdf.getFilename(),
+                               {{{N_("%s has no usable /Size in its trailer")}, {NothingWritten}}});
+    carried.size = static_cast<int>(objects);
     QPDFObjectHandle id = trailer.getKey("/ID");
     if (!id.isNull() && !(id.isArray() && id.getArrayNItems() == 2 &&
                           id.getArrayItem(0).isString() && id.getArrayItem(1).isString()))

@@ -52,6 +52,7 @@ TLastXref FindLastXref(QPDF& pdf, TExclusiveFile& input, std::int64_t size);
 // identifier keeps its first string, which encryption keys are made from, and gets a new second
 // one, as an update should, derived from the content (TRevisionTrailer::id). /Size becomes one
 // past the highest object number when libqpdf warned of anything (as it does when /Size is
-// short). /Root, /Info and /Encrypt are carried as written. Raises EStandardRefusal when /Size is
-// unusable, or /ID is there but not two strings.
+// short); after a stream section, also past any number that a carried entry refers to, since the
+// update's stream takes that number. /Root, /Info and /Encrypt are carried as written. Raises
+// EStandardRefusal when /Size is unusable, or /ID is there but not two strings.
 TRevisionTrailer CarriedTrailer(QPDF& pdf, const TLastXref& last, bool libraryWarned);

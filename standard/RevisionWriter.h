@@ -18,7 +18,7 @@ struct TRevisionObject {
 // What the appended revision's trailer says besides its own cross-reference bookkeeping.
 struct TRevisionTrailer {
     std::int64_t previous = 0; // where the file's last cross-reference section starts
-    int size = 0;              // the file's /Size
+    int size = 0; // the file's /Size, and the number a cross-reference stream of the update takes
     // Entries carried over, such as {"/Root", "1 0 R"}, in the order they are written.
     std::vector<std::pair<std::string, std::string>> entries;
     // The two strings of the file's /ID, when it has one. The update's /ID, written after the

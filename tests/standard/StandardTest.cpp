@@ -925,6 +925,26 @@ TEST_F(StandardTest, AShortSizeGivesTheNewSectionANumberPastEveryObject)
     EXPECT_EQ(after.pages, before.pages);
 }
 
+TEST_F(StandardTest, TheNewSectionTakesNoNumberThatTheTrailerRefersTo)
+{
+    // /Encrypt and /Info refer to 11 and 12, past /Size 11: to no object, so the file reads as
+    // unencrypted. The update's cross-reference stream must not become either: an /Encrypt that is
+    // a stream makes the output unreadable.
+    std::string pdf = ObjectStreamPdf("<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] "
+                                      "/Contents 5 0 R>>");
+    pdf.replace(pdf.find(" /Root 1 0 R"), 12, " /Root 1 0 R /Encrypt 11 0 R /Info 12 0 R");
+    const std::string in = Path("dangling-trailer.pdf"), out = Path("out.pdf");
+    WriteFile(in, pdf);
+    const TProgramResult result = RunProgram({Cli, "--standard", in, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string revision = ReadFile(out).substr(pdf.size());
+    EXPECT_NE(revision.find("13 0 obj\n<</Type /XRef /Size 14"), std::string::npos) << revision;
+    EXPECT_NE(revision.find("/Encrypt 11 0 R"), std::string::npos) << revision;
+    const TReading after = Read(out);
+    EXPECT_EQ(after.direction, "/R2L");
+    EXPECT_FALSE(after.warned);
+}
+
 TEST_F(StandardTest, AFileSizeLimitIsAWriteFailure)
 {
     if (std::getenv("VELMORIA_TEST_CLI"))

@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 
+#include "standard/ObjectPlaces.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
 #include "standard/StringCipher.h"
@@ -55,11 +56,16 @@ bool IsSigned(QPDFObjectHandle root)
 std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
 {
     root_ = pdf_.getTrailer().getKey("/Root");
-    if (root_.isIndirect()) {
-        try {
-            catalogAt_ = FindWritten(pdf_, input_, size_, header_, root_.getObjGen(), "");
-        } catch (const std::exception&) {
-            // Looked for again where it is needed, and refused there as anything else is.
+    {
+        const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf_.getXRefTable();
+        misplaced_ = FirstMisplacedObject(table, input_, size_, header_);
+        if (root_.isIndirect()) {
+            try {
+                catalogAt_ =
+                    FindWritten(pdf_, table, input_, size_, header_, root_.getObjGen(), "");
+            } catch (const std::exception&) {
+                // Looked for again where it is needed, and refused there as anything else is.
+            }
         }
     }
     if (!root_.isIndirect() || !root_.isDictionary())
@@ -151,7 +157,8 @@ TWrittenAt TCatalogRevision::WrittenAt(QPDFObjectHandle object, const char* refu
 {
     if (object.getObjGen() == root_.getObjGen() && catalogAt_)
         return *catalogAt_;
-    return FindWritten(pdf_, input_, size_, header_, object.getObjGen(), refusal);
+    return FindWritten(pdf_, pdf_.getXRefTable(), input_, size_, header_, object.getObjGen(),
+                       refusal);
 }
 
 void TCatalogRevision::Refuse(TRefusal kind, const char* why) const

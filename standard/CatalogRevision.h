@@ -38,6 +38,10 @@ public:
     // What the update stands on: the catalog and its preferences, and the encryption dictionary.
     std::vector<QPDFObjGen> Vital() const;
 
+    // An object that the cross-reference places where the file does not hold it
+    // (FirstMisplacedObject), looked for by Objects along with the catalog's place.
+    std::optional<QPDFObjGen> Misplaced() const { return misplaced_; }
+
 private:
     [[noreturn]] void Refuse(TRefusal kind, const char* why) const;
     // `original` with `changes` made to its bytes; `digest` is the digest of the same as libqpdf
@@ -55,7 +59,8 @@ private:
     std::int64_t size_, header_;
     QPDFObjectHandle root_;
     // The catalog's place, looked for before libqpdf reads the catalog, while the least of the file
-    // is held: the cross-reference that libqpdf hands over is a copy, and an object stream's data
-    // is decoded once more to find it.
+    // is held: the cross-reference that libqpdf hands over is a copy (looked through for misplaced
+    // objects at the same time), and an object stream's data is decoded once more to find it.
     std::optional<TWrittenAt> catalogAt_;
+    std::optional<QPDFObjGen> misplaced_;
 };

@@ -6,6 +6,7 @@
 #include "standard/CatalogRevision.h"
 #include "standard/HeldFileSource.h"
 #include "standard/LastXref.h"
+#include "standard/ObjectPlaces.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardPdf.h"
 
@@ -29,7 +30,8 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
                 std::make_shared<THeldFileSource>(input, *size), options.password, outcome);
             // What libqpdf warned of while it read the cross-reference and the trailer.
             const std::size_t opening = pdf->numWarnings();
-            TCatalogRevision catalog(*pdf, options, input, *size, HeaderOffset(input));
+            const std::int64_t header = HeaderOffset(input);
+            TCatalogRevision catalog(*pdf, options, input, *size, header);
             std::vector<TWrittenObject> objects;
             try {
                 objects = catalog.Objects(plan);
@@ -46,6 +48,8 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
                                          .count = static_cast<std::int64_t>(others.size())});
             if (objects.empty())
                 return;
+            if (const std::optional<QPDFObjGen> misplaced = catalog.Misplaced())
+                RefuseMisplacedObject(pdf->getFilename(), *misplaced, outcome);
             const TLastXref last = FindLastXref(*pdf, input, *size);
             // Offsets in the revision count from the header, as the file's own do.
             const TRevisionTrailer trailer = CarriedTrailer(*pdf, last, !others.empty());

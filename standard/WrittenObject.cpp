@@ -206,11 +206,11 @@ private:
 
 } // namespace
 
-TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
+TWrittenAt FindWritten(QPDF& pdf, const std::map<QPDFObjGen, QPDFXRefEntry>& table,
+                       TExclusiveFile& input, std::int64_t size, std::int64_t header,
                        QPDFObjGen object, const char* refusal)
 {
     const std::string name = pdf.getFilename();
-    const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
     const auto entry = table.find(object);
     if (entry == table.end())
         Refuse(name, refusal);

@@ -25,9 +25,11 @@ struct TWrittenAt {
 };
 
 // The place of object `object` of `pdf`, open on the first `size` bytes of `input`, whose offsets
-// count from `header`. Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for the
-// file) when the cross-reference gives no place that holds the object.
-TWrittenAt FindWritten(QPDF& pdf, TExclusiveFile& input, std::int64_t size, std::int64_t header,
+// count from `header`, by its cross-reference `table` (libqpdf's getXRefTable, a copy that costs
+// on a file of many objects). Raises EStandardRefusal (damaged) with `refusal` (a reason, %s for
+// the file) when the cross-reference gives no place that holds the object.
+TWrittenAt FindWritten(QPDF& pdf, const std::map<QPDFObjGen, QPDFXRefEntry>& table,
+                       TExclusiveFile& input, std::int64_t size, std::int64_t header,
                        QPDFObjGen object, const char* refusal);
 
 // What becomes of a dictionary's entries: `values` replace or add whole entries; the entry

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -391,6 +392,15 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         root + 6, encrypted.find(" R", root) - root - 6,
         encrypted.substr(encryption + 9, encrypted.find(" R", encryption) - encryption - 9));
     WriteFile(Path("catalog-encryption.pdf"), encrypted);
+    // The second page placed a byte into its object: a reader that comes to it rebuilds the
+    // cross-reference from the whole file, and would read an update into it.
+    std::string misplaced = SmallPdf(Direct);
+    const std::size_t fourth = misplaced.find("\n4 0 obj") + 1;
+    char entry[16], moved[16];
+    std::snprintf(entry, sizeof entry, "%010zu", fourth);
+    std::snprintf(moved, sizeof moved, "%010zu", fourth + 1);
+    misplaced.replace(misplaced.find(std::string(entry) + " 00000 n"), 10, moved);
+    WriteFile(Path("misplaced.pdf"), misplaced);
     auto standard = [this](const std::string& name) {
         return std::vector<std::string>{Cli, "--standard", Path(name), Path("out.pdf")};
     };
@@ -431,6 +441,11 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         {standard("catalog-elsewhere.pdf"),
          Path("catalog-elsewhere.pdf") +
              ": its catalog cannot be read as the file writes it; nothing was written."},
+        {standard("misplaced.pdf"),
+         Path("misplaced.pdf") + " is damaged: its cross-reference places an object where the "
+                                 "file does not hold it, so readers would rebuild the "
+                                 "cross-reference, reading an update into it: 4 0 obj; nothing "
+                                 "was written."},
     };
     // An existing output keeps its bytes; a new one, made while the file was planned, is gone.
     for (const auto& c : cases) {

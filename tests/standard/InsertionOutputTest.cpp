@@ -22,6 +22,15 @@ const std::string Qpdf = VELMORIA_QPDF;
 
 const std::string Inline = "/ViewerPreferences<</FitWindow true>>";
 
+// Runs `args`, which must succeed; a failure tells the program's status and what it said.
+testing::AssertionResult Succeeds(const std::vector<std::string>& args)
+{
+    const TProgramResult result = RunProgram(args);
+    if (result.status == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "exit status " << result.status << ": " << result.err;
+}
+
 // The /Direction that libqpdf reads in `path`, "" for none; whether it had to warn on the way.
 std::string DirectionOf(const std::string& path, bool& warned)
 {
@@ -46,9 +55,8 @@ protected:
     void SetUp() override
     {
         WriteFile(Path("original.pdf"), SmallPdf(Inline));
-        ASSERT_EQ(RunProgram({Cli, Path("original.pdf"), Path("insertion.pdf")}).status, 0);
-        ASSERT_EQ(
-            RunProgram({Cli, "--standard", Path("original.pdf"), Path("standard.pdf")}).status, 0);
+        ASSERT_TRUE(Succeeds({Cli, Path("original.pdf"), Path("insertion.pdf")}));
+        ASSERT_TRUE(Succeeds({Cli, "--standard", Path("original.pdf"), Path("standard.pdf")}));
         // Another program's file with the insertion's entry, which opens cleanly as it is.
         WriteFile(Path("other.pdf"), SmallPdf("/ViewerPreferences<</PageDirection/R2L>>"));
         // A file that libqpdf has to reconstruct, but not the insertion's output: a wrong
@@ -57,7 +65,7 @@ protected:
         damaged[damaged.rfind("startxref\n") + 10] = '9';
         WriteFile(Path("damaged.pdf"), damaged);
         // Marked twice: stripping once leaves a file that libqpdf still reconstructs.
-        ASSERT_EQ(RunProgram({Cli, Path("insertion.pdf"), Path("twice.pdf")}).status, 0);
+        ASSERT_TRUE(Succeeds({Cli, Path("insertion.pdf"), Path("twice.pdf")}));
         // A linearized file, whose startxref leads to the first page's cross-reference before
         // the catalog, and its insertion output: qpdf opens the dictionary after a space, which
         // moves inside it.
@@ -69,8 +77,7 @@ protected:
         ASSERT_NE(opening, std::string::npos);
         joined.replace(opening, 22, "/ViewerPreferences<<  ");
         WriteFile(Path("linearized.pdf"), joined);
-        ASSERT_EQ(
-            RunProgram({Cli, Path("linearized.pdf"), Path("linearized-insertion.pdf")}).status, 0);
+        ASSERT_TRUE(Succeeds({Cli, Path("linearized.pdf"), Path("linearized-insertion.pdf")}));
     }
 };
 
@@ -163,23 +170,18 @@ TEST_F(InsertionOutputTest, RestoreGivesTheOriginalOfEitherModesOutputBack)
 {
     // The standard mode's output of an insertion output, of a file with object streams (a
     // cross-reference stream) with a layout, and of one that needs a password.
-    ASSERT_EQ(RunProgram({Cli, "--standard", Path("insertion.pdf"), Path("converted.pdf")}).status,
-              0);
+    ASSERT_TRUE(Succeeds({Cli, "--standard", Path("insertion.pdf"), Path("converted.pdf")}));
     const TProgramResult streams =
         RunProgram({Qpdf, "--object-streams=generate", Path("original.pdf"), Path("streams.pdf")});
     ASSERT_EQ(streams.status, 0) << streams.err;
-    ASSERT_EQ(RunProgram({Cli, "--standard", "--layout", "TwoPageRight", Path("streams.pdf"),
-                          Path("streams-standard.pdf")})
-                  .status,
-              0);
+    ASSERT_TRUE(Succeeds({Cli, "--standard", "--layout", "TwoPageRight", Path("streams.pdf"),
+                          Path("streams-standard.pdf")}));
     const TProgramResult locked = RunProgram({Qpdf, "--encrypt", "user", "owner", "256", "--",
                                               Path("original.pdf"), Path("locked.pdf")});
     ASSERT_EQ(locked.status, 0) << locked.err;
     WriteFile(Path("password"), "user");
-    ASSERT_EQ(RunProgram({Cli, "--standard", "--password-file", Path("password"),
-                          Path("locked.pdf"), Path("locked-standard.pdf")})
-                  .status,
-              0);
+    ASSERT_TRUE(Succeeds({Cli, "--standard", "--password-file", Path("password"),
+                          Path("locked.pdf"), Path("locked-standard.pdf")}));
 
     const struct {
         const char* file;

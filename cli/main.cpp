@@ -64,13 +64,13 @@ cover the whole file) and when a linearized file loses fast web view. It
 refuses, writing nothing, a file whose cross-reference, trailer, catalog,
 viewer preferences or encryption libqpdf had to repair or warned about
 (listing what), one whose cross-reference places an object where the file
-does not hold it (a reader would rebuild it, reading the update into it),
+does not hold it (a reader would rebuild it, reading the update into it) or
+whose last object has no end (libqpdf would read it on into the update),
 one whose catalog or trailer cannot be copied as written or whose viewer
 preferences are another object (a page, the catalog), a file that needs a
-password it was not given, and a certified file that allows no change. The
-planned revision is read back with libqpdf before an existing output is
-touched, and the written output is checked before it counts as done. The
-input is read out of order, so it cannot be standard input.
+password it was not given, and a certified file that allows no change. The planned revision is read back with libqpdf before an existing
+output is touched, and the written output is checked before it counts as
+done. The input is read out of order, so it cannot be standard input.
 
 Which to use: Adobe Acrobat and Reader, SumatraPDF, qpdfview, readest
 (foliate-js) and Readium act on /Direction /R2L, in two-page views. No viewer

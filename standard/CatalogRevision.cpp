@@ -3,7 +3,6 @@
 #include <exception>
 #include <map>
 
-#include "standard/ObjectPlaces.h"
 #include "standard/ObjectText.h"
 #include "standard/StandardPdf.h"
 #include "standard/StringCipher.h"
@@ -58,7 +57,7 @@ std::vector<TWrittenObject> TCatalogRevision::Objects(TStandardPlan& plan)
     root_ = pdf_.getTrailer().getKey("/Root");
     {
         const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf_.getXRefTable();
-        misplaced_ = FirstMisplacedObject(table, input_, size_, header_);
+        places_ = LookAtObjectPlaces(table, input_, size_, header_);
         if (root_.isIndirect()) {
             try {
                 catalogAt_ =

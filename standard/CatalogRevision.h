@@ -7,6 +7,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include "standard/ObjectPlaces.h"
 #include "standard/RevisionWriter.h"
 #include "standard/StandardOptions.h"
 #include "standard/StandardPlan.h"
@@ -38,9 +39,9 @@ public:
     // What the update stands on: the catalog and its preferences, and the encryption dictionary.
     std::vector<QPDFObjGen> Vital() const;
 
-    // An object that the cross-reference places where the file does not hold it
-    // (FirstMisplacedObject), looked for by Objects along with the catalog's place.
-    std::optional<QPDFObjGen> Misplaced() const { return misplaced_; }
+    // Where the cross-reference places the file's objects (LookAtObjectPlaces), looked at by
+    // Objects along with the catalog's place.
+    const TObjectPlaces& Places() const { return places_; }
 
 private:
     [[noreturn]] void Refuse(TRefusal kind, const char* why) const;
@@ -59,8 +60,9 @@ private:
     std::int64_t size_, header_;
     QPDFObjectHandle root_;
     // The catalog's place, looked for before libqpdf reads the catalog, while the least of the file
-    // is held: the cross-reference that libqpdf hands over is a copy (looked through for misplaced
-    // objects at the same time), and an object stream's data is decoded once more to find it.
+    // is held: the cross-reference that libqpdf hands over is a copy (looked through for the
+    // objects' places at the same time), and an object stream's data is decoded once more to find
+    // it.
     std::optional<TWrittenAt> catalogAt_;
-    std::optional<QPDFObjGen> misplaced_;
+    TObjectPlaces places_;
 };

@@ -1,5 +1,6 @@
 #include "standard/ObjectPlaces.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <qpdf/QUtil.hh>
 
 #include "files/FileFailure.h"
+#include "run/FileBytes.h"
 #include "standard/HeldFileSource.h"
 
 namespace {
@@ -45,18 +47,56 @@ bool BeginsAt(InputSource& source, std::shared_ptr<InputSource> shared, std::int
            tokenizer.readToken(shared, "", true).isWord("obj");
 }
 
+// Where the last "endstream" or "endobj" of the first `size` bytes of `input` begins, as libqpdf
+// finds one when it looks for the end of an object's data: the word, wherever it stands, followed
+// by a space, a delimiter or the end. Read from the end back, a block at a time.
+std::optional<std::int64_t> LastEnd(TExclusiveFile& input, std::int64_t size)
+{
+    constexpr std::int64_t Block = 64 * 1024, Overlap = 16; // more than "endstream" and one byte
+    for (std::int64_t to = size; to > 0;) {
+        const std::int64_t from = std::max<std::int64_t>(0, to - Block);
+        const std::int64_t through = std::min(size, to + Overlap);
+        const std::string bytes = BytesAt(input, from, static_cast<std::size_t>(through - from));
+        std::optional<std::int64_t> found;
+        for (const std::string_view word :
+             {std::string_view("endstream"), std::string_view("endobj")})
+            for (std::size_t at = bytes.rfind(word); at != std::string::npos;
+                 at = at == 0 ? std::string::npos : bytes.rfind(word, at - 1)) {
+                const std::size_t after = at + word.size();
+                const std::int64_t place = from + static_cast<std::int64_t>(at);
+                if (place < to &&
+                    (after == bytes.size() ? from + static_cast<std::int64_t>(after) == size
+                                           : IsDelimiterOrSpace(bytes[after]))) {
+                    found = std::max(found.value_or(place), place); // the later of the two words
+                    break;
+                }
+            }
+        if (found)
+            return found;
+        to = from;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<QPDFObjGen> FirstMisplacedObject(const std::map<QPDFObjGen, QPDFXRefEntry>& table,
-                                               TExclusiveFile& input, std::int64_t size,
-                                               std::int64_t header)
+TObjectPlaces LookAtObjectPlaces(const std::map<QPDFObjGen, QPDFXRefEntry>& table,
+                                 TExclusiveFile& input, std::int64_t size, std::int64_t header)
 {
     const auto source = std::make_shared<THeldFileSource>(input, size);
-    for (const auto& [object, entry] : table)
-        if (entry.getType() == 1 && entry.getOffset() != 0 &&
-            !BeginsAt(*source, source, header + entry.getOffset(), object))
-            return object;
-    return std::nullopt;
+    TObjectPlaces places;
+    qpdf_offset_t lastOffset = 0;
+    for (const auto& [object, entry] : table) {
+        if (entry.getType() != 1 || entry.getOffset() == 0)
+            continue;
+        if (!places.misplaced && !BeginsAt(*source, source, header + entry.getOffset(), object))
+            places.misplaced = object;
+        if (entry.getOffset() > lastOffset) {
+            lastOffset = entry.getOffset();
+            places.last = object;
+        }
+    }
+    return places;
 }
 
 void RefuseMisplacedObject(const std::string& name, QPDFObjGen object,
@@ -71,4 +111,28 @@ void RefuseMisplacedObject(const std::string& name, QPDFObjGen object,
             .With(outcome.text));
     refusal.SetReconstructed();
     throw refusal;
+}
+
+std::vector<std::string> RefuseLastObjectReadOn(QPDF& pdf, TExclusiveFile& input, std::int64_t size,
+                                                std::int64_t header, QPDFObjGen last,
+                                                const char* damaged, const TRefusalOutcome& outcome)
+{
+    pdf.getObject(last).getTypeCode();
+    const std::vector<QPDFExc> warnings = pdf.getWarnings();
+    if (warnings.empty())
+        return {};
+    const std::optional<std::int64_t> end = LastEnd(input, size);
+    const std::string name = pdf.getFilename();
+    std::vector<std::string> told;
+    std::string listed;
+    bool past = false;
+    for (const QPDFExc& warning : warnings) {
+        told.push_back(LibraryReason(warning.what(), name));
+        listed += "\n  " + told.back();
+        past = past || !end || header + warning.getFilePosition() > *end;
+    }
+    if (past)
+        throw EStandardRefusal(outcome.kind, name,
+                               TRefusalReason{{{damaged}}}.With(outcome.text).With({{}, listed}));
+    return told;
 }

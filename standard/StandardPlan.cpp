@@ -39,17 +39,26 @@ TStandardPlan PlanStandard(TExclusiveFile& input, const TStandardOptions& option
                 reconstructed = Reconstructed(pdf->getWarnings());
                 throw;
             }
-            const std::vector<std::string> others =
-                RefuseDamage(*pdf, N_("%s is damaged (libqpdf had to repair it)"), catalog.Vital(),
-                             outcome, opening);
+            const char* damaged = N_("%s is damaged (libqpdf had to repair it)");
+            std::vector<std::string> others =
+                RefuseDamage(*pdf, damaged, catalog.Vital(), outcome, opening);
+            // What an update could change the reading of: misplaced objects, and a last one with
+            // no end.
+            if (!objects.empty()) {
+                const TObjectPlaces& places = catalog.Places();
+                if (places.misplaced)
+                    RefuseMisplacedObject(pdf->getFilename(), *places.misplaced, outcome);
+                if (places.last)
+                    for (std::string& more : RefuseLastObjectReadOn(*pdf, input, *size, header,
+                                                                    *places.last, damaged, outcome))
+                        others.push_back(std::move(more));
+            }
             if (!others.empty())
                 plan.warnings.push_back({.kind = TWarning::EarlierWarnings,
                                          .value = others[0],
                                          .count = static_cast<std::int64_t>(others.size())});
             if (objects.empty())
                 return;
-            if (const std::optional<QPDFObjGen> misplaced = catalog.Misplaced())
-                RefuseMisplacedObject(pdf->getFilename(), *misplaced, outcome);
             const TLastXref last = FindLastXref(*pdf, input, *size);
             // Offsets in the revision count from the header, as the file's own do.
             const TRevisionTrailer trailer = CarriedTrailer(*pdf, last, !others.empty());

@@ -401,6 +401,11 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
     std::snprintf(moved, sizeof moved, "%010zu", fourth + 1);
     misplaced.replace(misplaced.find(std::string(entry) + " 00000 n"), 10, moved);
     WriteFile(Path("misplaced.pdf"), misplaced);
+    // The last object a stream with no end: libqpdf reads it on to the end of the file, and would
+    // read it on into an update (the last "endobj" made spaces, so that offsets stay right).
+    std::string unended = SmallPdf(Direct, "<</Length 3>>\nstream\nabc");
+    unended.replace(unended.rfind("endobj"), 6, "      ");
+    WriteFile(Path("unended.pdf"), unended);
     auto standard = [this](const std::string& name) {
         return std::vector<std::string>{Cli, "--standard", Path(name), Path("out.pdf")};
     };
@@ -441,6 +446,7 @@ TEST_F(StandardTest, RefusedFilesWriteNothing)
         {standard("catalog-elsewhere.pdf"),
          Path("catalog-elsewhere.pdf") +
              ": its catalog cannot be read as the file writes it; nothing was written."},
+        {standard("unended.pdf"), Path("unended.pdf") + repaired},
         {standard("misplaced.pdf"),
          Path("misplaced.pdf") + " is damaged: its cross-reference places an object where the "
                                  "file does not hold it, so readers would rebuild the "

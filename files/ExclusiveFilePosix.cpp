@@ -75,7 +75,7 @@ bool NamesFile(const std::string& path, const struct stat& held)
 }
 
 // Removes `path` while it names the file open as `fd`, which this program has just made: a
-// failure to take it over must not leave an empty file behind under the output's name.
+// failure of its own to take it over must not leave an empty file behind under the output's name.
 void RemoveMade(int fd, const std::string& path)
 {
     struct stat made;
@@ -96,8 +96,9 @@ THeld NotHeld(int fd, std::string reason, const std::string& path = {}, bool mad
 
 // Opens and holds `path`. `input`, if not -1, is the run's input, named as the reason when it is
 // what holds the file. With O_CREAT, a file that the open makes is removed again when it cannot
-// be held (another program took it the moment it was made), and `made` tells whether the open
-// made it.
+// be held for a failure of its own; but not when another program holds it: that one opened the
+// name the moment it was made and took the hold first, so the file is its output now. `made`
+// tells whether the open made the file.
 THeld OpenHeld(const std::string& path, int flags, int input = -1, bool* made = nullptr)
 {
     const int mode = flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -116,8 +117,7 @@ THeld OpenHeld(const std::string& path, int flags, int input = -1, bool* made = 
         !TakeRecordLock(fd, (flags & O_ACCMODE) != O_RDONLY)) {
         if (errno != EWOULDBLOCK && errno != EAGAIN && errno != EACCES)
             return NotHeld(fd, SystemReason(), path, ours);
-        return NotHeld(fd, input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere, path,
-                       ours);
+        return NotHeld(fd, input >= 0 && SameFile(fd, input) ? SameAsInput : HeldElsewhere);
     }
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         return NotHeld(fd, SystemReason(), path, ours);

@@ -1,7 +1,9 @@
 // An output name that is free, taken by another holder the moment this program makes the file:
-// the failure to hold it must leave the name as free as it was, not an empty file under it. The
-// other holder is made with fanotify, which lets it lock the new file before the open that made it
-// returns (it needs CAP_SYS_ADMIN; without it the test is skipped).
+// the failure to hold it leaves the file to that holder. It opened the name and took the hold
+// first, so the file is its own now: another copy of this program, writing the same output, would
+// otherwise see its finished output removed from under it (JobsTest's race). The other holder is
+// made with fanotify, which lets it lock the new file before the open that made it returns (it
+// needs CAP_SYS_ADMIN; without it the test is skipped).
 
 #include <cerrno>
 #include <cstring>
@@ -79,7 +81,7 @@ private:
     std::thread thread_;
 };
 
-TEST(HeldAtCreation, ANewOutputTakenAsItIsMadeIsNotLeftBehind)
+TEST(HeldAtCreation, ANewOutputTakenAsItIsMadeIsLeftToItsHolder)
 {
     TTempDir dir;
     std::filesystem::create_directory(PathOf(dir.Path("out")));
@@ -102,7 +104,7 @@ TEST(HeldAtCreation, ANewOutputTakenAsItIsMadeIsNotLeftBehind)
         EXPECT_EQ(created.Failure().step, TFileStep::Create);
         EXPECT_EQ(created.Failure().reason, HeldElsewhere);
         EXPECT_EQ(created.Failure().output.fate, TOutputFate::Untouched);
-        EXPECT_FALSE(std::filesystem::exists(PathOf(output))) << "no empty file under the name";
+        EXPECT_TRUE(std::filesystem::exists(PathOf(output))) << "removed from under its holder";
     }
 }
 

@@ -7,18 +7,12 @@
 #include <string_view>
 
 #include <qpdf/QPDFTokenizer.hh>
-#include <qpdf/QUtil.hh>
 
 #include "files/FileFailure.h"
 #include "run/FileBytes.h"
 #include "standard/HeldFileSource.h"
 
 namespace {
-
-bool IsNumber(const QPDFTokenizer::Token& token, long long value)
-{
-    return token.isInteger() && QUtil::string_to_ll(token.getValue().c_str()) == value;
-}
 
 bool IsDelimiterOrSpace(char c)
 {
@@ -42,8 +36,8 @@ bool BeginsAt(InputSource& source, std::shared_ptr<InputSource> shared, std::int
     QPDFTokenizer tokenizer;
     tokenizer.allowEOF();
     source.seek(at, SEEK_SET);
-    return IsNumber(tokenizer.readToken(shared, "", true), object.getObj()) &&
-           IsNumber(tokenizer.readToken(shared, "", true), object.getGen()) &&
+    return IsInteger(tokenizer.readToken(shared, "", true), object.getObj()) &&
+           IsInteger(tokenizer.readToken(shared, "", true), object.getGen()) &&
            tokenizer.readToken(shared, "", true).isWord("obj");
 }
 

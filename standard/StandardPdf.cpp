@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QUtil.hh>
 
 void RaiseLibraryFailure(const std::exception& failure, const std::string& name,
                          const TRefusalOutcome& outcome)
@@ -62,6 +63,11 @@ std::unique_ptr<QPDF> OpenStandardPdf(std::shared_ptr<InputSource> source,
 QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key)
 {
     return object.isDictionary() ? object.getKey(key) : QPDFObjectHandle::newNull();
+}
+
+bool IsInteger(const QPDFTokenizer::Token& token, long long value)
+{
+    return token.isInteger() && QUtil::string_to_ll(token.getValue().c_str()) == value;
 }
 
 namespace {

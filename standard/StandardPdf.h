@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
 #include "standard/StandardRefusal.h"
 
@@ -30,6 +31,9 @@ bool Reconstructed(const std::vector<QPDFExc>& warnings);
 // The entry `key` of `object`, or null when `object` is not a dictionary (asking a non-dictionary
 // for a key would itself count as a warning).
 QPDFObjectHandle Entry(QPDFObjectHandle object, const std::string& key);
+
+// True when `token` is an integer of `value`, as libqpdf takes the numbers of "N G obj".
+bool IsInteger(const QPDFTokenizer::Token& token, long long value);
 
 // libqpdf's warnings so far, taken from it. Those that touch what an update stands on (a
 // reconstructed cross-reference, the trailer, a cross-reference stream, or one of `vital`

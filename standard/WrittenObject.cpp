@@ -12,6 +12,7 @@
 
 #include "standard/HeldFileSource.h"
 #include "standard/ObjectText.h"
+#include "standard/StandardPdf.h"
 #include "standard/StandardRefusal.h"
 #include "standard/StringCipher.h"
 
@@ -22,11 +23,6 @@ using TToken = QPDFTokenizer::Token;
 [[noreturn]] void Refuse(const std::string& name, const char* reason)
 {
     throw EStandardRefusal(TRefusal::Damaged, name, {{{reason}, {NothingWritten}}});
-}
-
-bool IsNumber(const TToken& token, long long value)
-{
-    return token.isInteger() && QUtil::string_to_ll(token.getValue().c_str()) == value;
 }
 
 // The tokens of one value after another, as libqpdf's tokenizer reads them, with the two tokens of
@@ -221,7 +217,7 @@ TWrittenAt FindWritten(QPDF& pdf, const std::map<QPDFObjGen, QPDFXRefEntry>& tab
         at.source->seek(header + entry->second.getOffset(), SEEK_SET);
         const TToken number = tokenizer.readToken(at.source, "", true);
         const TToken generation = tokenizer.readToken(at.source, "", true);
-        if (!IsNumber(number, object.getObj()) || !IsNumber(generation, object.getGen()) ||
+        if (!IsInteger(number, object.getObj()) || !IsInteger(generation, object.getGen()) ||
             !tokenizer.readToken(at.source, "", true).isWord("obj"))
             Refuse(name, refusal);
         return at;
@@ -256,7 +252,7 @@ TWrittenAt FindWritten(QPDF& pdf, const std::map<QPDFObjGen, QPDFXRefEntry>& tab
             first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str());
         if (at != index)
             others.push_back(place);
-        else if (IsNumber(number, object.getObj()))
+        else if (IsInteger(number, object.getObj()))
             begin = place;
         else
             Refuse(name, refusal);

@@ -22,23 +22,22 @@ bool IsDelimiterOrSpace(char c)
 
 // Whether "N G obj" begins at `at`, as libqpdf reads it: its tokenizer's three tokens, but first
 // the bytes of the usual form, which settle nearly every object without it.
-bool BeginsAt(InputSource& source, std::shared_ptr<InputSource> shared, std::int64_t at,
-              QPDFObjGen object)
+bool BeginsAt(const std::shared_ptr<InputSource>& source, std::int64_t at, QPDFObjGen object)
 {
     const std::string usual =
         std::to_string(object.getObj()) + " " + std::to_string(object.getGen()) + " obj";
     char bytes[40] = {};
-    source.seek(at, SEEK_SET);
-    const std::size_t read = source.read(bytes, usual.size() + 1);
+    source->seek(at, SEEK_SET);
+    const std::size_t read = source->read(bytes, usual.size() + 1);
     if (read >= usual.size() && usual.compare(0, usual.size(), bytes, usual.size()) == 0 &&
         (read == usual.size() || IsDelimiterOrSpace(bytes[usual.size()])))
         return true;
     QPDFTokenizer tokenizer;
     tokenizer.allowEOF();
-    source.seek(at, SEEK_SET);
-    return IsInteger(tokenizer.readToken(shared, "", true), object.getObj()) &&
-           IsInteger(tokenizer.readToken(shared, "", true), object.getGen()) &&
-           tokenizer.readToken(shared, "", true).isWord("obj");
+    source->seek(at, SEEK_SET);
+    return IsInteger(tokenizer.readToken(source, "", true), object.getObj()) &&
+           IsInteger(tokenizer.readToken(source, "", true), object.getGen()) &&
+           tokenizer.readToken(source, "", true).isWord("obj");
 }
 
 // Where the last "endstream" or "endobj" of the first `size` bytes of `input` begins, as libqpdf
@@ -77,13 +76,13 @@ std::optional<std::int64_t> LastEnd(TExclusiveFile& input, std::int64_t size)
 TObjectPlaces LookAtObjectPlaces(const std::map<QPDFObjGen, QPDFXRefEntry>& table,
                                  TExclusiveFile& input, std::int64_t size, std::int64_t header)
 {
-    const auto source = std::make_shared<THeldFileSource>(input, size);
+    const std::shared_ptr<InputSource> source = std::make_shared<THeldFileSource>(input, size);
     TObjectPlaces places;
     qpdf_offset_t lastOffset = 0;
     for (const auto& [object, entry] : table) {
         if (entry.getType() != 1 || entry.getOffset() == 0)
             continue;
-        if (!places.misplaced && !BeginsAt(*source, source, header + entry.getOffset(), object))
+        if (!places.misplaced && !BeginsAt(source, header + entry.getOffset(), object))
             places.misplaced = object;
         if (entry.getOffset() > lastOffset) {
             lastOffset = entry.getOffset();
